@@ -1,0 +1,5 @@
+// The lifetime of an image's static objects.
+#pragma once
+
+void RunStaticConstructors();
+void RunStaticDestructors();

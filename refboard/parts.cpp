@@ -1,0 +1,45 @@
+#include "refboard/parts.h"
+
+#include "refboard/console/console.h"
+#include "refboard/options.h"
+#include "refboard/probes/probes.h"
+#include "refboard/registers.h"
+
+namespace refboard {
+namespace {
+
+// The option "no-<name>" leaves a standard part out; the option "<name>" adds a variant.
+enum Kind { kStandard, kVariant };
+
+struct Part {
+  const char* name;
+  Kind kind;
+  Stage stage;
+  void (*fit)();
+  const char* help;  // tools/vm --help lists these.
+};
+
+using enum Stage;
+
+// clang-format off
+constexpr Part kParts[] = {
+    {"registers", kStandard, BeforeDriver, InstallRegisterSimulation, "the simulated chipset registers"},
+
+    {"key-codes", kStandard, Devices, InstallKeyCodeInput, "the key-code input protocol"},
+
+    {"trace-keys", kVariant, Devices, TraceKeys, "logs when a key has been taken, to pace scenarios"},
+    {"watch", kVariant, Devices, WatchVariables, "watch=Name,Name logs these variables whenever they change"},
+};
+// clang-format on
+
+}  // namespace
+
+void FitParts(Stage stage) {
+  for (const Part& part : kParts) {
+    const bool chosen =
+        part.kind == kStandard ? !Option(std::string("no-") + part.name) : Option(part.name).has_value();
+    if (part.stage == stage && chosen) part.fit();
+  }
+}
+
+}  // namespace refboard

@@ -1,0 +1,15 @@
+// What the board is made of, and when each part comes to life.
+#pragma once
+
+namespace refboard {
+
+enum class Stage {
+  BeforeDriver,  // Nothing of ours has started, and the volume can still be altered.
+  Devices,       // The driver is running and all devices are connected.
+  PowerOn,       // The power-on screen is up; the boot flow comes next.
+};
+
+// Fits that stage's parts, as the launch options choose them.
+void FitParts(Stage stage);
+
+}  // namespace refboard

@@ -1,0 +1,12 @@
+// Variants that show in the debug log what cannot be seen from outside the machine.
+#pragma once
+
+namespace refboard {
+
+// Logs "variable Name: 01 02" or "variable Name: none" whenever one of the variables named by the option changes.
+void WatchVariables();
+
+// Logs "board: key taken" when a reader has taken a key and then found no more. It never says which key.
+void TraceKeys();
+
+}  // namespace refboard
