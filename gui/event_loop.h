@@ -122,6 +122,7 @@ class CEventLoop {
   const KEY_RECORD& GetKey() const { return key_; }
   // False when keys come through the key-code protocol, or not at all.
   bool UsesTextInputEx() const { return text_input_ex_ != nullptr; }
+  bool HasKeyboard() const { return key_code_input_ || text_input_ex_; }
 
   // The device stays the caller's.
   void SetPointerDevice(PointerDevice* device) { pointer_device_ = device; }

@@ -12,6 +12,9 @@ extern uint32_t gScreenHeight;
 extern float gScreenFactorX;
 extern float gScreenFactorY;
 
+inline int32_t ScaleX(int32_t x) { return static_cast<int32_t>(static_cast<float>(x) * gScreenFactorX); }
+inline int32_t ScaleY(int32_t y) { return static_cast<int32_t>(static_cast<float>(y) * gScreenFactorY); }
+
 class CScreen {
  public:
   static CScreen& Instance();

@@ -13,6 +13,8 @@ struct ClassTag {
   const char16_t* name;
 };
 
+class CControl;
+
 class CWidget : public RefCounted {
  public:
   // Makes the widget's view under `parent` (which may be null) and tells the parent's layout. That layout runs while
@@ -53,6 +55,7 @@ class CWidget : public RefCounted {
   virtual void OnMessage(ViewMessage) {}
   virtual void UpdateHover() {}
 
+  virtual CControl* AsControl() { return nullptr; }
   bool IsKindOf(const ClassTag* tag) const { return class_tag_ && class_tag_ == tag; }
   const ClassTag* GetClassTag() const { return class_tag_; }
   void SetClassTag(const ClassTag* tag) { class_tag_ = tag; }
