@@ -9,6 +9,10 @@ endfunction()
 
 koru_setting(KORU_CONSOLE_LOCK_PASSWORD "PlumTreeBox" "Locks the keyboard while the flash is written."
              "char16_t kConsoleLockPassword[] = u\"@\"")
+koru_setting(KORU_ACPI_OEM_ID "KORU" "The OEM id in the boot logo's ACPI table, up to 6 characters."
+             "char kAcpiOemId[] = \"@\"")
+koru_setting(KORU_ACPI_OEM_TABLE_ID "KORUBOOT" "The OEM table id in that table, up to 8 characters."
+             "char kAcpiOemTableId[] = \"@\"")
 
 get_property(settings GLOBAL PROPERTY KORU_SETTINGS)
 file(CONFIGURE OUTPUT ${KORU_GENERATED}/resources/build_settings.h

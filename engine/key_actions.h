@@ -52,3 +52,4 @@ KEY_ACTION MapPointerToAction(const POINTER_EVENT* event);
 
 // A pattern that names both the left and the right key of a modifier accepts either.
 bool KeyShiftStateMatches(uint32_t actual, uint32_t pattern);
+bool KeyMatches(const KEY_RECORD& key, uint16_t scan_code, char16_t character, uint32_t shift_pattern = 0);
