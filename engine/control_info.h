@@ -64,8 +64,8 @@ struct CONTROL_INFO {
   uint16_t ControlSubTag = 0;
   uint16_t ControlTag = 0;
 
-  const uint8_t* IfrOp = nullptr;      // null for inconsistent-if and no-submit-if records
-  const uint8_t* Condition = nullptr;  // the outermost condition around the control
+  const uint8_t* IfrOp = nullptr;          // null for inconsistent-if and no-submit-if records
+  const uint8_t* Condition = nullptr;      // the outermost condition around the control
   std::shared_ptr<const void> IfrStorage;  // keeps what those two point into alive
 
   uint16_t Width = 0;  // of each default; 0 when the control has none

@@ -1,0 +1,1 @@
+"""The form compiler. docs/forms.md describes its language."""
