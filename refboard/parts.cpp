@@ -1,6 +1,7 @@
 #include "refboard/parts.h"
 
 #include "refboard/console/console.h"
+#include "refboard/keyboard/on_screen_keyboard.h"
 #include "refboard/options.h"
 #include "refboard/probes/probes.h"
 #include "refboard/registers.h"
@@ -26,6 +27,7 @@ constexpr Part kParts[] = {
     {"registers", kStandard, BeforeDriver, InstallRegisterSimulation, "the simulated chipset registers"},
 
     {"key-codes", kStandard, Devices, InstallKeyCodeInput, "the key-code input protocol"},
+    {"screen-keyboard", kStandard, Devices, InstallOnScreenKeyboard, "the on-screen keyboard"},
 
     {"trace-keys", kVariant, Devices, TraceKeys, "logs when a key has been taken, to pace scenarios"},
     {"watch", kVariant, Devices, WatchVariables, "watch=Name,Name logs these variables whenever they change"},
