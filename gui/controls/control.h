@@ -11,14 +11,13 @@
 #include "gui/animation.h"
 #include "gui/controls/constraints.h"
 #include "gui/controls/control_frame.h"
+#include "gui/controls/control_state.h"
 #include "gui/controls/control_style.h"
 #include "gui/controls/item_event.h"
 #include "gui/controls/property.h"
 #include "gui/controls/value_data.h"
 
 class CTextLabel;
-
-enum class ControlState : uint8_t { Normal = 0, Disabled = 1, Hidden = 2 };
 
 enum class ScrollAxis : uint8_t { Vertical, Horizontal };
 enum class ScrollEdge : uint8_t { Start, End };
