@@ -1,0 +1,45 @@
+// Calls to the driver that owns a question.
+//
+// To change an interactive question: SaveControlValueSnapshot, CacheWriteValue, then CallFormCallback with
+// CALLBACK_ACTION_CHANGING. The driver is told the new value while the cache holds the old one, which stays when the
+// driver refuses.
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+
+#include "engine/control_info.h"
+#include "platform/uefi/hii.h"
+
+// The engine's own numbering: CHANGING reaches the driver as CHANGING and then CHANGED.
+enum CALLBACK_ACTION : uint32_t {
+  CALLBACK_ACTION_CHANGING = 1,
+  CALLBACK_ACTION_RETRIEVE = 2,
+  CALLBACK_ACTION_FORM_OPEN = 3,
+  CALLBACK_ACTION_FORM_CLOSE = 4,
+  CALLBACK_ACTION_DEFAULT_STANDARD = 0x1000,
+  CALLBACK_ACTION_DEFAULT_MANUFACTURING = 0x1001,
+};
+
+// Set by whoever discards the form's values on a driver's request, so that the callback's value is not stored after.
+inline bool gDiscardCallbackValue = false;
+
+// Both keep something only for an interactive control, until the next CallFormCallback. Null drops the snapshot.
+void SaveControlValueSnapshot(const CONTROL_INFO* control);
+// The password as it was typed.
+void SaveStringValueSnapshot(const CONTROL_INFO& control, std::u16string_view text);
+
+EFI_STATUS CallFormCallback(const CONTROL_INFO& control, EFI_QUESTION_ID question_id, CALLBACK_ACTION action);
+void CallAllInteractiveCallbacks(CALLBACK_ACTION action);
+
+// The periodic call of an action button that has a refresh period.
+EFI_STATUS CallActionRefreshCallback(const CONTROL_INFO& control, EFI_QUESTION_ID question_id);
+// Sends CHANGED with a 64-bit value. The driver's own status is not returned.
+EFI_STATUS CallQuestionCallback(EFI_HII_HANDLE handle, EFI_QUESTION_ID question_id, uint64_t value);
+
+// One call, and the action request that it returns.
+EFI_STATUS InvokeConfigAccessCallback(EFI_HII_HANDLE handle, EFI_QUESTION_ID question_id, uint8_t type,
+                                      EFI_IFR_TYPE_VALUE* value, EFI_BROWSER_ACTION action);
+
+// The string ids kept for passing texts to a package list's driver are void once the list is gone.
+void ForgetScratchStrings(EFI_HII_HANDLE handle);

@@ -1,0 +1,44 @@
+// Moves values between the current cache and the store: save, discard, and load from another cache.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "engine/settings/variable_cache.h"
+
+struct MessageTemplate;
+
+inline constexpr EFI_GUID ENGINE_EVENT_BEFORE_SAVE = Guid("F7AE935C-E0CF-42C6-A634-E92D73AEB107");
+inline constexpr EFI_GUID ENGINE_EVENT_BOOT_ORDER_CHANGED = Guid("1B6BC809-C986-4937-934F-1EA58622FE50");
+inline constexpr EFI_GUID ENGINE_EVENT_AFTER_SAVE = Guid("D84BEFF0-159A-4B60-9AB9-AC5C474BD3B1");
+inline constexpr EFI_GUID ENGINE_EVENT_AFTER_DISCARD = Guid("AD138458-C1BF-4D2A-A806-6DFDA004024F");
+inline constexpr EFI_GUID ENGINE_EVENT_AFTER_LOAD_VALUES = Guid("855FBEB3-0535-4A69-9B6C-2A90E5739707");
+
+inline bool gSettingsModified = false;  // leaving setup needs a reset
+inline bool gSettingsSaved = false;     // since setup opened
+
+// The names of the variables whose changes could not be written.
+using UnsavedVariables = std::vector<std::u16string>;
+
+// Writes every cached variable, with the events and the hook around it. Asks, checks and shows nothing.
+UnsavedVariables WriteAllSettings();
+// Names them in the engine service's message box; nothing for an empty list.
+void ReportUnsavedVariables(const UnsavedVariables& names);
+
+// Asks first when `confirm` is given. False when the user or a form's check refuses, or a change was not written.
+bool SaveChanges(const MessageTemplate* confirm);
+bool SaveAndRequestReset();
+
+// Both are false when the user declines.
+bool DiscardChanges(bool confirm);
+bool DiscardChangesWithPrompt();
+
+// Loads every control's value from `source`, asking first when `confirm` is given.
+void LoadValuesFromCache(const VARIABLE_CACHE& source, const MessageTemplate* confirm);
+
+// Writes LegacyDevOrder and DisabledDevs from the cached entry, which it sorts as the stored BootOrder is sorted.
+EFI_STATUS SaveBootOrders(Buffer& legacy_entry);
+
+// Save or discard the values of one page and of the pages that its references lead to.
+EFI_STATUS SavePageValues(uint32_t page_index);
+EFI_STATUS DiscardPageValues(uint32_t page_index);
