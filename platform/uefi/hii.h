@@ -5,7 +5,6 @@
 
 struct EFI_DEVICE_PATH_PROTOCOL;
 struct EFI_FONT_INFO;
-struct EFI_FONT_DISPLAY_INFO;
 union EFI_IFR_TYPE_VALUE;
 
 inline constexpr uint8_t EFI_HII_PACKAGE_TYPE_ALL = 0x00;
@@ -97,11 +96,33 @@ struct EFI_IMAGE_OUTPUT {
 };
 static_assert(sizeof(EFI_IMAGE_OUTPUT) == 16);
 
+// With a mask of 0 and an empty font name the system font is used, in these colours.
+struct EFI_FONT_DISPLAY_INFO {
+  EFI_GRAPHICS_OUTPUT_BLT_PIXEL ForegroundColor;
+  EFI_GRAPHICS_OUTPUT_BLT_PIXEL BackgroundColor;
+  uint32_t FontInfoMask;
+  uint32_t FontStyle;
+  uint16_t FontSize;
+  char16_t FontName[1];
+};
+static_assert(sizeof(EFI_FONT_DISPLAY_INFO) == 20);
+
+struct EFI_HII_ROW_INFO {
+  size_t StartIndex;
+  size_t EndIndex;
+  size_t LineHeight;
+  size_t LineWidth;
+  size_t BaselineOffset;
+};
+
+inline constexpr uint32_t EFI_HII_OUT_FLAG_WRAP = 0x02;
+
 struct EFI_HII_FONT_PROTOCOL {
   static constexpr EFI_GUID kGuid = Guid("E9CA4775-8657-47FC-97E7-7ED65A084324");
   using This = const EFI_HII_FONT_PROTOCOL*;
 
-  void* StringToImage;
+  // With *Blt NULL the protocol allocates an image. The caller frees that, its bitmap and the rows.
+  EFI_STATUS (*StringToImage)(This, uint32_t Flags, const char16_t* String, const EFI_FONT_DISPLAY_INFO*, EFI_IMAGE_OUTPUT** Blt, size_t X, size_t Y, EFI_HII_ROW_INFO** Rows, size_t* RowCount, size_t* Columns);
   void* StringIdToImage;
   // The caller frees both the image and its bitmap.
   EFI_STATUS (*GetGlyph)(This, char16_t Char, const EFI_FONT_DISPLAY_INFO*, EFI_IMAGE_OUTPUT** Blt, size_t* Baseline);
