@@ -54,10 +54,10 @@ struct EFI_HII_DATABASE_PROTOCOL {
   EFI_STATUS (*NewPackageList)(This, const EFI_HII_PACKAGE_LIST_HEADER*, EFI_HANDLE Driver, EFI_HII_HANDLE* Handle);
   EFI_STATUS (*RemovePackageList)(This, EFI_HII_HANDLE);
   EFI_STATUS (*UpdatePackageList)(This, EFI_HII_HANDLE, const EFI_HII_PACKAGE_LIST_HEADER*);
-  EFI_STATUS (*ListPackageLists)
+  EFI_STATUS(*ListPackageLists)
   (This, uint8_t PackageType, const EFI_GUID* PackageGuid, size_t* Size, EFI_HII_HANDLE* Handles);
   EFI_STATUS (*ExportPackageLists)(This, EFI_HII_HANDLE, size_t* Size, EFI_HII_PACKAGE_LIST_HEADER* Buffer);
-  EFI_STATUS (*RegisterPackageNotify)
+  EFI_STATUS(*RegisterPackageNotify)
   (This, uint8_t PackageType, const EFI_GUID* PackageGuid, EFI_HII_DATABASE_NOTIFY, size_t NotifyType,
    EFI_HANDLE* NotifyHandle);
   EFI_STATUS (*UnregisterPackageNotify)(This, EFI_HANDLE NotifyHandle);
@@ -71,12 +71,12 @@ struct EFI_HII_STRING_PROTOCOL {
   static constexpr EFI_GUID kGuid = Guid("0FD96974-23AA-4CDC-B9CB-98D17750322A");
   using This = const EFI_HII_STRING_PROTOCOL*;
 
-  EFI_STATUS (*NewString)
+  EFI_STATUS(*NewString)
   (This, EFI_HII_HANDLE, EFI_STRING_ID* Id, const char* Language, const char16_t* LanguageName, const char16_t* String,
    const EFI_FONT_INFO*);
-  EFI_STATUS (*GetString)
+  EFI_STATUS(*GetString)
   (This, const char* Language, EFI_HII_HANDLE, EFI_STRING_ID, char16_t* String, size_t* Size, EFI_FONT_INFO**);
-  EFI_STATUS (*SetString)
+  EFI_STATUS(*SetString)
   (This, EFI_HII_HANDLE, EFI_STRING_ID, const char* Language, const char16_t* String, const EFI_FONT_INFO*);
   EFI_STATUS (*GetLanguages)(This, EFI_HII_HANDLE, char* Languages, size_t* Size);
   EFI_STATUS (*GetSecondaryLanguages)(This, EFI_HII_HANDLE, const char* Primary, char* Languages, size_t* Size);
@@ -122,7 +122,9 @@ struct EFI_HII_FONT_PROTOCOL {
   using This = const EFI_HII_FONT_PROTOCOL*;
 
   // With *Blt NULL the protocol allocates an image. The caller frees that, its bitmap and the rows.
-  EFI_STATUS (*StringToImage)(This, uint32_t Flags, const char16_t* String, const EFI_FONT_DISPLAY_INFO*, EFI_IMAGE_OUTPUT** Blt, size_t X, size_t Y, EFI_HII_ROW_INFO** Rows, size_t* RowCount, size_t* Columns);
+  EFI_STATUS (*StringToImage)
+  (This, uint32_t Flags, const char16_t* String, const EFI_FONT_DISPLAY_INFO*, EFI_IMAGE_OUTPUT** Blt, size_t X,
+   size_t Y, EFI_HII_ROW_INFO** Rows, size_t* RowCount, size_t* Columns);
   void* StringIdToImage;
   // The caller frees both the image and its bitmap.
   EFI_STATUS (*GetGlyph)(This, char16_t Char, const EFI_FONT_DISPLAY_INFO*, EFI_IMAGE_OUTPUT** Blt, size_t* Baseline);
@@ -147,11 +149,11 @@ struct EFI_HII_CONFIG_ROUTING_PROTOCOL {
   EFI_STATUS (*ExtractConfig)(This, const char16_t* Request, const char16_t** Progress, char16_t** Results);
   EFI_STATUS (*ExportConfig)(This, char16_t** Results);
   EFI_STATUS (*RouteConfig)(This, const char16_t* Configuration, const char16_t** Progress);
-  EFI_STATUS (*BlockToConfig)
+  EFI_STATUS(*BlockToConfig)
   (This, const char16_t* Request, const uint8_t* Block, size_t BlockSize, char16_t** Config, const char16_t** Progress);
-  EFI_STATUS (*ConfigToBlock)
+  EFI_STATUS(*ConfigToBlock)
   (This, const char16_t* Response, uint8_t* Block, size_t* BlockSize, const char16_t** Progress);
-  EFI_STATUS (*GetAltConfig)
+  EFI_STATUS(*GetAltConfig)
   (This, const char16_t* Response, const EFI_GUID*, const char16_t* Name, const EFI_DEVICE_PATH_PROTOCOL*,
    const uint16_t* AltCfgId, char16_t** AltResponse);
 };
@@ -181,7 +183,7 @@ struct EFI_HII_CONFIG_ACCESS_PROTOCOL {
 
   EFI_STATUS (*ExtractConfig)(This, const char16_t* Request, const char16_t** Progress, char16_t** Results);
   EFI_STATUS (*RouteConfig)(This, const char16_t* Configuration, const char16_t** Progress);
-  EFI_STATUS (*Callback)
+  EFI_STATUS(*Callback)
   (This, EFI_BROWSER_ACTION, EFI_QUESTION_ID, uint8_t Type, EFI_IFR_TYPE_VALUE* Value,
    EFI_BROWSER_ACTION_REQUEST* Request);
 };
@@ -197,10 +199,10 @@ struct EFI_FORM_BROWSER2_PROTOCOL {
   static constexpr EFI_GUID kGuid = Guid("B9D4C360-BCFB-4F9B-9298-53C136982258");
   using This = const EFI_FORM_BROWSER2_PROTOCOL*;
 
-  EFI_STATUS (*SendForm)
+  EFI_STATUS(*SendForm)
   (This, EFI_HII_HANDLE* Handles, size_t HandleCount, const EFI_GUID* FormSetGuid, EFI_FORM_ID,
    const EFI_SCREEN_DESCRIPTOR*, EFI_BROWSER_ACTION_REQUEST* Request);
-  EFI_STATUS (*BrowserCallback)
+  EFI_STATUS(*BrowserCallback)
   (This, size_t* ResultsSize, char16_t* Results, bool Retrieve, const EFI_GUID* VariableGuid,
    const char16_t* VariableName);
 };

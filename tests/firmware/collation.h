@@ -1,0 +1,8 @@
+// Unicode collation for English.
+#pragma once
+
+namespace fake {
+
+void InstallCollation();
+
+}  // namespace fake

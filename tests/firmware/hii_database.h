@@ -1,0 +1,85 @@
+// The HII database and its string protocol.
+#pragma once
+
+#include <list>
+#include <map>
+#include <optional>
+#include <string>
+
+#include "platform/base/pool.h"
+#include "platform/uefi/hii.h"
+#include "tests/firmware/fault.h"
+
+namespace fake {
+
+using Strings = std::map<EFI_STRING_ID, std::u16string>;
+
+// Builders of what a driver hands to NewPackageList.
+Bytes Package(uint8_t type, ByteSpan contents);
+Bytes StringPackage(const std::string& language, const Strings& strings);
+Bytes PackageList(const EFI_GUID& guid, const std::vector<Bytes>& packages);
+
+class HiiDatabase {
+ public:
+  void Connect();
+
+  // Registers a package list as a driver would, with the notifications.
+  EFI_HII_HANDLE Add(ByteSpan package_list, EFI_HANDLE driver = nullptr);
+  // A new package list with these English strings.
+  EFI_HII_HANDLE AddStrings(const Strings& strings);
+
+  std::optional<std::u16string> String(EFI_HII_HANDLE handle, EFI_STRING_ID id, const std::string& language = "en-US");
+  EFI_STRING_ID LastStringId(EFI_HII_HANDLE handle);
+  bool AnyStringContains(std::u16string_view text) const;
+  size_t Lists() const { return lists_.size(); }
+  size_t Listeners() const { return listeners_.size(); }
+
+ private:
+  struct Language {
+    std::string tags;  // the primary language, then any secondary ones
+    Strings strings;
+    std::string Primary() const { return tags.substr(0, tags.find(';')); }
+  };
+  struct List {
+    EFI_HII_HANDLE handle;
+    EFI_GUID guid;
+    EFI_HANDLE driver;
+    std::vector<Bytes> packages = {};  // all but the strings
+    std::vector<Language> languages = {};
+    EFI_STRING_ID last_string = 0;
+
+    Language* Find(std::string_view language);
+    std::vector<Bytes> AllPackages() const;
+  };
+  struct Listener {
+    uint8_t package_type;
+    EFI_HII_DATABASE_NOTIFY notify;
+    size_t notify_type;
+  };
+
+  static Language ParseStrings(ByteSpan package);
+  List* Find(EFI_HII_HANDLE handle);
+  void Notify(EFI_HII_HANDLE handle, const Bytes& package, size_t notify_type);
+  void Insert(List& list, const Bytes& package, size_t notify_type);
+  void RemovePackages(List& list, uint8_t type);
+  void PublishDatabase();
+  void PublishStrings();
+
+  EFI_STATUS NewList(const EFI_HII_PACKAGE_LIST_HEADER* header, EFI_HANDLE driver, EFI_HII_HANDLE* handle);
+  EFI_STATUS RemoveList(EFI_HII_HANDLE handle);
+  EFI_STATUS UpdateList(EFI_HII_HANDLE handle, const EFI_HII_PACKAGE_LIST_HEADER* header);
+  EFI_STATUS ListLists(uint8_t type, size_t* size, EFI_HII_HANDLE* handles);
+  EFI_STATUS Export(EFI_HII_HANDLE handle, size_t* size, void* buffer);
+  EFI_STATUS NewString(EFI_HII_HANDLE handle, EFI_STRING_ID* id, const char* language, const char16_t* text);
+  EFI_STATUS GetString(const char* language, EFI_HII_HANDLE handle, EFI_STRING_ID id, char16_t* text, size_t* size);
+  EFI_STATUS SetString(EFI_HII_HANDLE handle, EFI_STRING_ID id, const char* language, const char16_t* text);
+  EFI_STATUS GetLanguages(EFI_HII_HANDLE handle, char* languages, size_t* size);
+
+  EFI_HII_DATABASE_PROTOCOL database_{};
+  EFI_HII_STRING_PROTOCOL string_{};
+  std::list<List> lists_;
+  std::list<Listener> listeners_;
+  uint32_t serial_ = 0;
+};
+
+}  // namespace fake
