@@ -30,6 +30,7 @@ constexpr Part kParts[] = {
     {"screen-keyboard", kStandard, Devices, InstallOnScreenKeyboard, "the on-screen keyboard"},
 
     {"trace-keys", kVariant, Devices, TraceKeys, "logs when a key has been taken, to pace scenarios"},
+    {"wait-for-key", kVariant, Devices, WaitForFirstKey, "holds the power-on screen back until a key is pressed"},
     {"watch", kVariant, Devices, WatchVariables, "watch=Name,Name logs these variables whenever they change"},
 };
 // clang-format on

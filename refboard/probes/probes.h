@@ -9,4 +9,7 @@ void WatchVariables();
 // Logs "board: key taken" when a reader has taken a key and then found no more. It never says which key.
 void TraceKeys();
 
+// Holds the power-on screen back until a key is waiting for it, so that no hot key can come too late.
+void WaitForFirstKey();
+
 }  // namespace refboard

@@ -19,6 +19,14 @@ EFI_STATUS ReadAndTrace(KEYCODE_INPUT_PROTOCOL* input, KEYCODE_KEY_DATA* key) {
 
 }  // namespace
 
+void WaitForFirstKey() {
+  auto* input = LocateProtocol<KEYCODE_INPUT_PROTOCOL>();
+  if (!input) return;
+  DebugPrint("board: waiting for a key\n");
+  size_t index = 0;
+  gBS->WaitForEvent(1, &input->WaitForKey, &index);
+}
+
 void TraceKeys() {
   auto* input = LocateProtocol<KEYCODE_INPUT_PROTOCOL>();
   if (input) gReadKey = std::exchange(input->ReadKey, ReadAndTrace);

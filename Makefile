@@ -1,0 +1,35 @@
+# A thin front for the CMake presets.
+#
+#   make         build the driver and the reference board
+#   make run     install what is missing, build, and open the machine (VM='--board ...' passes options to tools/vm)
+#   make test    install what is missing, build, and run every test
+#   make bench   count guest instructions; the table also goes to build/bench.json
+#   make fuzz    run every fuzz target for ten minutes (FUZZ='--seconds 30 name' passes options to tools/fuzz)
+
+.PHONY: all run test bench fuzz packages clean
+.NOTPARALLEL:
+
+all: build-firmware
+
+run: packages build-firmware
+	tools/vm $(VM)
+
+test: packages build-firmware build-host
+	tools/run-tests
+
+bench: packages build-firmware
+	ninja -C build/firmware benchmarks
+	/usr/bin/python3 -m pytest -q --tb=short -n auto tests/bench
+
+fuzz: packages build-fuzz
+	tools/fuzz $(FUZZ)
+
+packages:
+	@tools/install-packages
+
+build-%:
+	@test -e build/$*/build.ninja || cmake --preset $* --log-level=warning
+	ninja -C build/$*
+
+clean:
+	rm -rf build

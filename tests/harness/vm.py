@@ -1,0 +1,188 @@
+"""One running machine."""
+import re
+import subprocess
+import tempfile
+import time
+from pathlib import Path
+
+from PIL import Image
+
+from harness import screen_text
+from harness.qmp import Qmp
+from koru.command import ROOT
+from koru.machine import State
+
+# Only a failing test waits this long, so it can be generous to a busy computer.
+TIMEOUT = 120
+POINTER_RANGE = 0x7FFF
+
+KEY_ALIASES = {"enter": "ret", "del": "delete", "space": "spc", " ": "spc", "\n": "ret", "pagedown": "pgdn",
+               "pageup": "pgup", "-": "minus", "=": "equal", ".": "dot", ",": "comma", "/": "slash", "\\": "backslash",
+               ";": "semicolon", "'": "apostrophe", "[": "bracket_left", "]": "bracket_right"}
+SHIFTED = dict(zip('!@#$%^&*()_+:"<>?', "1234567890-=;',./"))
+
+
+def key_codes(key):
+    """QEMU's names for a key such as "f10", "ctrl+f2", "A" or "+"."""
+    if len(key) > 1:
+        return [KEY_ALIASES.get(part, part) for part in key.split("+")]
+    plain = SHIFTED.get(key, key.lower())
+    return ["shift"] * (plain != key) + [KEY_ALIASES.get(plain, plain)]
+
+
+class Vm(State):
+    """Its variables and disks may be prepared before start(), and read at any time."""
+
+    def __init__(self, folder):
+        super().__init__(folder)
+        self.fill()
+        self.qmp = None
+        self._process = None
+        self._log_position = 0
+
+    def start(self, *board, options=(), qemu=()):
+        """`board` names variants; `options` are for tools/vm, and `qemu` for QEMU itself."""
+        self.stop()
+        self._log_position = len(self.log)
+        # A socket's path must be short.
+        with tempfile.TemporaryDirectory() as folder:
+            socket = Path(folder) / "qmp"
+            variants = [f"--board={variant}" for variant in ("trace-keys", *board)]
+            self._process = subprocess.Popen(
+                ["setpriv", "--pdeathsig", "KILL", ROOT / "tools/vm", "--headless", "--state", self.folder,
+                 "--qmp", socket, *variants, *options, "--", *qemu], stdin=subprocess.DEVNULL)
+            self.qmp = self.wait_until(lambda: self._connect(socket), "QEMU to start")
+        return self
+
+    def start_with_key(self, key, *board, **keywords):
+        """Powers on with that key pressed. The board waits for a key after each reset too: see power_on_key()."""
+        return self.start("wait-for-key", *board, **keywords).power_on_key(key)
+
+    def power_on_key(self, key):
+        self.wait_for_log("board: waiting for a key")
+        return self.press(key)
+
+    def stop(self):
+        if self.qmp:
+            self.qmp.close()
+        if self._process:
+            self._process.kill()
+            self._process.wait()
+        self.qmp = self._process = None
+
+    def reset(self):
+        self.qmp("system_reset")
+        self.wait_for_reset()
+
+    def wait_until(self, condition, what=None, timeout=TIMEOUT, pause=0.05):
+        """Returns the condition's first true result."""
+        deadline = time.monotonic() + timeout
+        while not (result := condition()):
+            assert self._process.poll() is None, f"QEMU ended while waiting for {what or 'a condition'}"
+            assert time.monotonic() < deadline, f"gave up waiting for {what or 'a condition'}"
+            self._check_alive()
+            time.sleep(pause)
+        return result
+
+    @property
+    def log(self):
+        return self.debug_log.read_text(errors="replace") if self.debug_log.exists() else ""
+
+    @property
+    def serial(self):
+        return self.serial_log.read_bytes() if self.serial_log.exists() else b""
+
+    def wait_for_log(self, pattern, timeout=TIMEOUT):
+        """Waits for a regular expression beyond the last one waited for, and returns its match."""
+        expression = re.compile(pattern, re.M)
+        match = self.wait_until(lambda: expression.search(self._whole_lines(), self._log_position),
+                                f"{pattern!r} in the log", timeout)
+        self._log_position = match.end()
+        return match
+
+    def wait_for_reset(self):
+        """Waits for the board to start again."""
+        self._log_position = max(self._log_position, self.log.find("board: power on") + 1)
+        self.wait_for_log("board: power on")
+
+    def press(self, *keys, wait=True):
+        """Presses keys one by one, each once the one before has been read. With wait=False nobody need read them."""
+        for key in keys:
+            taken = self.log.count("board: key taken")
+            codes = key_codes(key)
+            events = [(code, True) for code in codes] + [(code, False) for code in reversed(codes)]
+            self._input(*(("key", {"down": down, "key": {"type": "qcode", "data": code}}) for code, down in events))
+            if wait:
+                self.wait_until(lambda: self.log.count("board: key taken") > taken, f"{key} to be read", pause=0.01)
+        return self
+
+    def type(self, text):
+        return self.press(*text)
+
+    def move(self, x, y):
+        width, height = self.screenshot().size
+        self._input(("abs", {"axis": "x", "value": (2 * x + 1) * POINTER_RANGE // (2 * width)}),
+                    ("abs", {"axis": "y", "value": (2 * y + 1) * POINTER_RANGE // (2 * height)}))
+
+    def button(self, down, button="left"):
+        self._input(("btn", {"down": down, "button": button}))
+
+    def click(self, x, y, button="left"):
+        self.move(x, y)
+        self.button(True, button)
+        self.button(False, button)
+
+    def click_text(self, text, region=None):
+        self.click(*self.wait_for_text(text, region))
+
+    def screenshot(self, name=None):
+        """The screen as a picture. With a name it is also kept in the state folder."""
+        dump = self.folder / "screen.ppm"
+        self.qmp("screendump", filename=str(dump))
+        with Image.open(dump) as picture:
+            picture.load()
+        if name:
+            picture.save(self.folder / f"{name}.png")
+        return picture
+
+    def find_text(self, text, region=None):
+        """Where the graphical screen shows a text, or None. A region (left, top, right, bottom) is much faster."""
+        picture = self.screenshot()
+        left, top = region[:2] if region else (0, 0)
+        place = screen_text.find_text(screen_text.recognise(picture.crop(region)), text)
+        return place and (place[0] + left, place[1] + top)
+
+    def wait_for_text(self, text, region=None, timeout=TIMEOUT):
+        return self.wait_until(lambda: self.find_text(text, region), f"{text!r} on the screen", timeout, pause=0.3)
+
+    def wait_for_no_text(self, text, region=None):
+        self.wait_until(lambda: not self.find_text(text, region), f"{text!r} to leave the screen", pause=0.3)
+
+    def wait_for_pixel(self, x, y, colour):
+        self.wait_until(lambda: self.screenshot().getpixel((x, y)) == colour, f"{colour} at {x}, {y}", pause=0.1)
+
+    @property
+    def console(self):
+        """The text console's rows."""
+        return screen_text.console_text(self.serial)
+
+    def wait_for_console(self, text, timeout=TIMEOUT):
+        self.wait_until(lambda: text in self.console, f"{text!r} on the text console", timeout, pause=0.1)
+
+    def _whole_lines(self):
+        log = self.log
+        return log[:log.rfind("\n") + 1]
+
+    def _check_alive(self):
+        assert b"!!!! X64 Exception" not in self.serial, self.serial.partition(b"!!!!")[2].decode("latin-1")
+        assert "fatal: " not in self.log, self.log.partition("fatal: ")[2]
+
+    def _input(self, *events):
+        self.qmp("input-send-event", events=[{"type": kind, "data": data} for kind, data in events])
+
+    @staticmethod
+    def _connect(socket):
+        try:
+            return Qmp(socket, TIMEOUT)
+        except OSError:
+            return None

@@ -1,0 +1,77 @@
+"""The QEMU machine that carries the reference board, and the folder that keeps its state."""
+import re
+import shutil
+from pathlib import Path
+
+from koru.command import ROOT
+from koru.disks import MIB, Disk
+from koru.variable_store import VariableStore
+
+BUILD = ROOT / "build/firmware"
+FIRMWARE_CODE = "/usr/share/OVMF/OVMF_CODE_4M.fd"
+FIRMWARE_VARIABLES = "/usr/share/OVMF/OVMF_VARS_4M.fd"
+
+# A new disk gets what the build left in disks/<name>/.
+DISKS = {"usb": ("KORU USB", 128 * MIB), "sata": ("KORU SATA", 256 * MIB), "nvme": ("KORU NVME", 64 * MIB)}
+
+DISPLAYS = {
+    "1024x768": ["-vga", "none", "-device", "ramfb"],
+    "1920x1080": ["-vga", "none", "-device", "VGA,xres=1920,yres=1080"],
+    "vga": ["-vga", "std"],
+}
+
+
+def board_parts():
+    """(option, help) for each row of the board's table of parts."""
+    rows = re.findall(r'\{"([\w-]+)",\s*k(\w+),[^"]*"(.*)"\}', (ROOT / "refboard/parts.cpp").read_text())
+    return [(name, text) if kind == "Variant" else (f"no-{name}", f"without {text}") for name, kind, text in rows]
+
+
+class State:
+    """What lasts from one run of the machine to the next."""
+
+    def __init__(self, folder):
+        self.folder = Path(folder).resolve()
+        self.variables = VariableStore(self.folder / "vars.fd")
+        self.usb, self.sata, self.nvme = (Disk(self.folder / f"{name}.img") for name in DISKS)
+        self.debug_log = self.folder / "debug.log"
+        self.serial_log = self.folder / "serial.log"
+
+    def fill(self):
+        """Makes whatever is missing."""
+        self.folder.mkdir(parents=True, exist_ok=True)
+        if not self.variables.path.exists():
+            shutil.copyfile(FIRMWARE_VARIABLES, self.variables.path)
+        for name, (label, size) in DISKS.items():
+            if not (disk := getattr(self, name)).path.exists():
+                disk.create(size, label).copy_in(BUILD / "disks" / name)
+        return self
+
+
+def escaped(value):
+    """A comma would end the value of a QEMU option."""
+    return str(value).replace(",", ",,")
+
+
+def drive(name, disk):
+    return ["-drive", f"if=none,id={name},format=raw,cache=unsafe,file={escaped(disk.path)}"]
+
+
+def qemu_command(state, board=(), display="1024x768", application=None, network="user,restrict=on"):
+    return [
+        "qemu-system-x86_64", "-name", "Koru Setup", "-nodefaults", "-machine", "q35", "-m", "1024",
+        "-accel", "tcg,tb-size=128", "-cpu", "EPYC-Rome,check=off", "-rtc", "base=localtime",
+        "-drive", f"if=pflash,format=raw,readonly=on,file={FIRMWARE_CODE}",
+        "-drive", f"if=pflash,format=raw,cache=unsafe,file={escaped(state.variables.path)}",
+        "-kernel", str(application or BUILD / "ReferenceBoard.efi"),
+        "-fw_cfg", f"name=opt/koru/board,string={escaped(' '.join(board))} ",
+        *DISPLAYS[display],
+        "-device", "qemu-xhci,id=xhci", "-device", "usb-tablet",
+        *drive("usb", state.usb), "-device", "usb-storage,id=stick,drive=usb,removable=on",
+        *drive("sata", state.sata), "-device", "ide-hd,drive=sata,bus=ide.0",
+        *drive("nvme", state.nvme), "-device", "nvme,drive=nvme,serial=KORU0001",
+        "-netdev", f"{network},id=net", "-device", "virtio-net-pci,netdev=net,romfile=",
+        "-chardev", f"file,id=log,append=on,path={escaped(state.debug_log)}",
+        "-device", "isa-debugcon,iobase=0x402,chardev=log",
+        "-chardev", f"file,id=serial,path={escaped(state.serial_log)}", "-serial", "chardev:serial",
+    ]
