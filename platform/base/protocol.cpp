@@ -9,7 +9,7 @@ std::vector<EFI_HANDLE> Search(EFI_LOCATE_SEARCH_TYPE type, const EFI_GUID* guid
   size_t count = 0;
   PoolPtr<EFI_HANDLE[]> handles;
   if (EFI_ERROR(gBS->LocateHandleBuffer(type, guid, nullptr, &count, Out(handles)))) return {};
-  return {handles.get(), handles.get() + count};
+  return std::vector<EFI_HANDLE>(handles.get(), handles.get() + count);
 }
 
 }  // namespace
