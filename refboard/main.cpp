@@ -4,6 +4,7 @@
 #include "platform/base/strings.h"
 #include "platform/hardware/hardware.h"
 #include "platform/uefi/dxe_services.h"
+#include "platform/uefi/engine_service.h"
 #include "refboard/console/console.h"
 #include "refboard/options.h"
 #include "refboard/parts.h"
@@ -12,11 +13,6 @@
 
 namespace refboard {
 namespace {
-
-struct ENGINE_SERVICE_PROTOCOL {
-  static constexpr EFI_GUID kGuid = Guid("8A91B1E1-56C7-4ADC-ABEB-1C2CA1729EFF");
-  EFI_STATUS (*ProcessPostAndBoot)();
-};
 
 EFI_STATUS DispatchVolume() {
   const auto* dispatcher = static_cast<EFI_DXE_SERVICES*>(FindConfigurationTable(EFI_DXE_SERVICES::kGuid));
