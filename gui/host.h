@@ -3,3 +3,12 @@
 
 // Once in every pass of the main loop, never in a modal one. No handler is running.
 void OnMainLoopPass();
+
+struct LayoutItem;
+
+// Tells the user in a message box that a typed number was refused. Afterwards the page that was shown before the box
+// is shown again, with the focus on the item.
+void ShowInvalidInputMessage(LayoutItem* item);
+
+// Whether Enter in the item's password field reports what was typed. Other password fields only report each key.
+bool ReportsTypedPassword(const LayoutItem* item);

@@ -34,6 +34,13 @@ Point ScrollPosition(const CView& content, const CView& child, const CView& view
 
 }  // namespace
 
+KEY_ACTION KeyOfMessage(ViewMessage message) {
+  for (const NavigationKey& key : kNavigationKeys) {
+    if (key.message == message) return key.action;
+  }
+  return KEY_ACTION_NONE;
+}
+
 class CControl::ScrollAnimation final : private CAnimationTarget {
  public:
   void Start(CView* view, Point end) {

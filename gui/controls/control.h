@@ -22,6 +22,9 @@ class CTextLabel;
 enum class ScrollAxis : uint8_t { Vertical, Horizontal };
 enum class ScrollEdge : uint8_t { Start, End };
 
+// The key that a navigation message stands for; KEY_ACTION_NONE for any other message.
+KEY_ACTION KeyOfMessage(ViewMessage message);
+
 class CControl : public CControlFrame {
  public:
   explicit CControl(CView* parent);

@@ -1,0 +1,323 @@
+#include "gui/controls/popup_list.h"
+
+#include <algorithm>
+
+#include "gui/containers/linear_layout.h"
+#include "gui/controls/option_marker.h"
+#include "gui/controls/popup_choice.h"
+#include "gui/scroll_view.h"
+#include "gui/text_label.h"
+
+namespace {
+
+constexpr int32_t kTextIndent = 10;
+// What the frame takes of the list's size.
+constexpr int32_t kFrameWidth = 4;
+constexpr int32_t kFrameHeight = 8;
+
+constexpr Look kLooks[] = {Look::Normal, Look::Focused, Look::Disabled, Look::Hovered, Look::HoveredFocused};
+
+PerLook<uint32_t> Overlay(PerLook<uint32_t> colours, const PerLook<uint32_t>& overrides) {
+  for (const Look look : kLooks) {
+    if (overrides[look] != 0) colours[look] = overrides[look];
+  }
+  return colours;
+}
+
+}  // namespace
+
+CPopupList::CPopupList(CView* parent)
+    : CControl(parent),
+      scroll_view_(new CScrollView(GetInnerView(), Orientation::Vertical)),
+      rows_view_(new CView(scroll_view_->GetView())) {
+  scroll_view_->SetContent(rows_view_);
+  MoveView(scroll_view_->GetView(), {kFrameWidth / 2, shadow_inset_});
+  rows_view_->SetFitHeight(true);
+  AttachLayout<CLinearLayout>(rows_view_, kAxisY);
+  GetView()->SetFill(true);
+  GetView()->SetBorder(true);
+  GetView()->SetShadow(true);
+  border_colour_ = kOpaqueWhite;
+  fill_colour_ = kOpaqueBlack;
+  style_.text.normal = kOpaqueWhite;
+}
+
+void CPopupList::ApplyProperties(PropertyList properties) {
+  CControl::ApplyProperties(properties);
+  for (const PropertyRecord& record : properties) {
+    ReadListProperty(record);
+    if (record.Id() == Property::FitRows) fit_rows_ = record.Flag();
+    if (record.Id() == Property::CancelOnOutsideRelease) cancel_on_outside_release_ = record.Flag();
+    if (record.Id() == Property::FillColour) fill_colour_ = record.Colour();
+    if (record.Id() == Property::Height) frame_added_ = false;
+  }
+}
+
+void CPopupList::ReadListProperty(const PropertyRecord& record) {
+  const uint32_t colour = record.Colour();
+  switch (record.Id()) {
+    case Property::FontKey:
+    case Property::TextSize:
+    case Property::DisabledTextColour:
+      style_.Read(record);
+      break;
+    case Property::Shadow:
+      GetView()->SetShadow(record.Flag());
+      break;
+    case Property::CornerRadius:
+      corner_radius_ = record.Int();
+      break;
+    case Property::BorderColour:
+      border_colour_ = colour;
+      break;
+    case Property::ListTextColour:
+      style_.text.normal = colour;
+      break;
+    case Property::ListBackground:
+      style_.background.normal = colour;
+      if (colour != 0) fill_colour_ = colour;
+      break;
+    case Property::ListFocusedTextColour:
+      style_.text.focused = colour;
+      break;
+    case Property::ListFocusedBackground:
+      style_.background.focused = colour;
+      break;
+    case Property::ListHoverTextColour:
+      style_.text.hovered = colour;
+      break;
+    case Property::ListHoverBackground:
+      style_.background.hovered = colour;
+      break;
+    case Property::RowTextColour:
+      row_text_.normal = colour;
+      break;
+    case Property::RowBackground:
+      row_background_.normal = colour;
+      break;
+    case Property::RowFocusedTextColour:
+      row_text_.focused = colour;
+      break;
+    case Property::RowFocusedBackground:
+      row_background_.focused = colour;
+      break;
+    case Property::RowHoverTextColour:
+      row_text_.hovered = colour;
+      break;
+    case Property::RowHoverBackground:
+      row_background_.hovered = colour;
+      break;
+    case Property::RowHoverFocusedTextColour:
+      row_text_.hovered_focused = colour;
+      break;
+    case Property::RowHoverFocusedBackground:
+      row_background_.hovered_focused = colour;
+      break;
+    default:
+      break;
+  }
+}
+
+void CPopupList::SetConstraints(Constraints constraints) {
+  CControl::SetConstraints(std::move(constraints));
+  const auto* list = GetConstraints<OptionList>();
+  SetRowCount(list ? list->options.size() - HasReservedOption() : 0);
+  if (rows_.empty()) return;
+  for (size_t i = 0; i < rows_.size(); ++i) LoadRow(*rows_[i], list->options[i]);
+
+  if (fit_rows_) {
+    kAxisY.Resize(GetView(), GetFittedHeight());
+  } else if (!std::exchange(frame_added_, true)) {
+    GetView()->SetHeight(GetView()->GetHeight() + kFrameHeight);
+  }
+  const int32_t lowest_top = std::min(scroll_view_->GetView()->GetHeight() - rows_view_->GetHeight(), 0);
+  kAxisY.Move(rows_view_, std::max(rows_view_->GetTop(), lowest_top));
+}
+
+bool CPopupList::HasReservedOption() const {
+  const auto* list = GetConstraints<OptionList>();
+  return list && FindReservedOption(*list);
+}
+
+void CPopupList::SetRowCount(size_t count) {
+  for (; rows_.size() > count; rows_.pop_back()) {
+    if (rows_.back() == highlighted_) highlighted_ = nullptr;
+    rows_view_->RemoveChild(rows_.back()->GetView());
+  }
+  while (rows_.size() < count) {
+    auto* row = new CListOption(rows_view_, rows_view_->GetWidth());
+    row->SetCommand(this, static_cast<uint32_t>(rows_.size()));
+    row->GetLabel().GetView()->SetLeft(kTextIndent);
+    FitRowWidth(*row);
+    ApplyFont(row->GetLabel());
+    rows_.push_back(row);
+  }
+  if (current_ >= count) current_ = count ? count - 1 : 0;
+}
+
+void CPopupList::FitRowWidth(CListOption& row) const {
+  kAxisX.Resize(row.GetView(), rows_view_->GetWidth());
+  kAxisX.Resize(row.GetLabel().GetView(), rows_view_->GetWidth() - kTextIndent);
+}
+
+void CPopupList::LoadRow(CListOption& row, const OptionEntry& option) {
+  ControlStyle& style = row.Style();
+  style.text = Overlay(style_.text, row_text_);
+  style.background = Overlay(style_.background, row_background_);
+  std::u16string_view text = option.text;
+  if (const auto marker = ParseColourMarker(text)) {
+    text = marker->text;
+    if (!text.empty()) {
+      style.text.normal = marker->text_colour;
+      style.background.normal = marker->background_colour;
+    }
+  }
+  // The application reloads a page's lists after every change, mostly with the same texts.
+  if (ValueData value = ValueData::FromText(text); value != row.GetValueData()) {
+    row.SetValueKind(option.kind);
+    row.SetValueData(std::move(value));
+  }
+  row.UpdateStateColors();
+}
+
+int32_t CPopupList::GetFittedHeight() const {
+  int32_t height = kFrameHeight;
+  for (size_t i = 0; i < std::min(rows_.size(), kMaxVisibleRows); ++i) height += rows_[i]->GetView()->GetHeight();
+  return height;
+}
+
+void CPopupList::SetValueData(ValueData value) {
+  CControl::SetValueData(std::move(value));
+  if (!GetValueData() || GetValueKind() != ValueKind::Option) return;
+  selected_ = GetValueData().Number(sizeof(uint16_t));
+  if (selected_ >= rows_.size()) return;
+  Highlight(nullptr);
+  current_ = selected_;
+}
+
+void CPopupList::OnWidthChanged() {
+  CControl::OnWidthChanged();
+  for (CView* view : {rows_view_, scroll_view_->GetView()}) {
+    kAxisX.Resize(view, GetInnerView()->GetWidth() - kFrameWidth);
+  }
+  for (CListOption* row : rows_) FitRowWidth(*row);
+}
+
+void CPopupList::OnHeightChanged() {
+  CControl::OnHeightChanged();
+  kAxisY.Resize(scroll_view_->GetView(), std::max(GetInnerView()->GetHeight() - 2 * shadow_inset_, 0));
+}
+
+void CPopupList::OnRowChosen(uint32_t index) { ReportRowChosen(*this, index); }
+
+void CPopupList::ReportCancel() {
+  if (GetView()->IsFocusable()) Send(ITEM_EVENT_CANCEL);
+}
+
+void CPopupList::OnPointerUpElsewhere(const PointerEvent& event) {
+  // A release on a row is "elsewhere" too, because the row is not the view that has the focus.
+  const bool inside = event.target && event.target->IsDescendantOf(GetView());
+  if (cancel_on_outside_release_ && !inside) ReportCancel();
+}
+
+void CPopupList::OnPress() {
+  CControl::OnPress();
+  Highlight(GetRow(current_));
+}
+
+void CPopupList::OnRelease() {
+  CControl::OnRelease();
+  Highlight(nullptr);
+}
+
+bool CPopupList::OnKeyAction(KEY_ACTION action) {
+  switch (action) {
+    case KEY_ACTION_SELECT:
+      if (CListOption* row = GetRow(current_); row && row->IsEnabled()) row->Activate();
+      return true;
+    case KEY_ACTION_UP:
+      MoveTo(current_ ? current_ - 1 : 0);
+      return true;
+    case KEY_ACTION_DOWN:
+      MoveTo(current_ + 1);
+      return true;
+    case KEY_ACTION_PAGE_UP:
+      Page(ScrollEdge::Start);
+      return true;
+    case KEY_ACTION_PAGE_DOWN:
+      Page(ScrollEdge::End);
+      return true;
+    case KEY_ACTION_HOME:
+      MoveTo(0);
+      return true;
+    case KEY_ACTION_END:
+      MoveTo(rows_.size());
+      return true;
+    case KEY_ACTION_TAB:
+      return CControl::OnKeyAction(action);
+    case KEY_ACTION_PLUS:
+    case KEY_ACTION_MINUS:
+      ChooseNeighbour(action == KEY_ACTION_PLUS);
+      return true;
+    case KEY_ACTION_ESCAPE:
+      ReportCancel();
+      ShowSelectedRow();
+      return true;
+    default:
+      return false;
+  }
+}
+
+void CPopupList::Highlight(CListOption* row) {
+  CListOption* previous = std::exchange(highlighted_, row);
+  if (previous == row) return;
+  if (previous) previous->OnRelease();
+  if (row) row->OnPress();
+}
+
+std::optional<ScrollEdge> CPopupList::FindCuttingEdge(size_t index) const {
+  const Rect row = rows_[index]->GetView()->GetBounds();
+  const Rect list = GetInnerView()->GetBounds();
+  if (row.top < list.top) return ScrollEdge::Start;
+  if (row.bottom > list.bottom) return ScrollEdge::End;
+  return std::nullopt;
+}
+
+void CPopupList::MoveTo(size_t index) {
+  if (rows_.empty()) return;
+  current_ = std::min(index, rows_.size() - 1);
+  Highlight(rows_[current_]);
+  if (const auto edge = FindCuttingEdge(current_)) {
+    AnimateScrollTo(rows_view_, rows_[current_]->GetView(), GetInnerView(), shadow_inset_, ScrollAxis::Vertical, *edge);
+  }
+}
+
+void CPopupList::ShowSelectedRow() {
+  if (rows_.empty()) return;
+  if (selected_ < rows_.size()) current_ = selected_;
+  Highlight(rows_[current_]);
+  if (const auto edge = FindCuttingEdge(current_)) {
+    ScrollTo(rows_view_, rows_[current_]->GetView(), GetInnerView(), shadow_inset_, *edge);
+  }
+}
+
+// Goes to the far end of the page that starts with the first row that is out of sight.
+void CPopupList::Page(ScrollEdge towards) {
+  if (HasReservedOption()) return;
+  const size_t reach = std::min(rows_.size(), kMaxVisibleRows) - 1;
+  const bool up = towards == ScrollEdge::Start;
+  // Counting down from row 0 wraps to an index that ends the loop.
+  for (size_t i = current_; i < rows_.size(); up ? --i : ++i) {
+    if (FindCuttingEdge(i) == towards) return MoveTo(up ? i - std::min(i, reach) : i + reach);
+  }
+}
+
+// A closed combo box's list is not focusable, and would report nothing.
+void CPopupList::ChooseNeighbour(bool next) {
+  if (rows_.empty()) return;
+  selected_ = current_ = (current_ + (next ? 1 : rows_.size() - 1)) % rows_.size();
+  const bool focusable = GetView()->IsFocusable();
+  GetView()->SetFocusable(true);
+  if (rows_[current_]->IsEnabled()) rows_[current_]->Activate();
+  GetView()->SetFocusable(focusable);
+}
