@@ -35,5 +35,5 @@ void RebindLayoutTrees();
 // The page is about to be removed: the form page built for it, if any, goes on the stale list.
 void MarkFormPageStale(const PAGE_INFO& page);
 
-inline uint32_t gCurrentFormPage = 0;    // the engine page that the graphical setup shows
+inline uint32_t gCurrentPageIndex = 0;   // the engine page that the graphical setup shows
 inline uint16_t gDynamicParentPage = 0;  // the page under which it lists other drivers' form sets

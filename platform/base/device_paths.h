@@ -18,3 +18,7 @@ DevicePathPtr EfiDuplicateDevicePath(const EFI_DEVICE_PATH_PROTOCOL* path);
 DevicePathPtr AppendDevicePath(const EFI_DEVICE_PATH_PROTOCOL* first, const EFI_DEVICE_PATH_PROTOCOL* second);
 DevicePathPtr EfiAppendDevicePathNode(const EFI_DEVICE_PATH_PROTOCOL* path, const EFI_DEVICE_PATH_PROTOCOL* node);
 DevicePathPtr FileDevicePath(EFI_HANDLE device, std::u16string_view file_name);
+
+inline ByteSpan DevicePathBytes(const EFI_DEVICE_PATH_PROTOCOL* path) {
+  return {reinterpret_cast<const uint8_t*>(path), EfiDevicePathSize(path)};
+}

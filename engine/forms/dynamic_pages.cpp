@@ -1,0 +1,217 @@
+#include "engine/forms/dynamic_pages.h"
+
+#include <algorithm>
+
+#include "engine/forms/callbacks.h"
+#include "engine/forms/package_notifications.h"
+#include "engine/forms/ref_targets.h"
+#include "engine/forms/refresh_events.h"
+#include "engine/forms/static_pages.h"
+#include "engine/hii/callback_context.h"
+#include "engine/hii/form_browser.h"
+#include "engine/hii/hii_strings.h"
+#include "engine/settings/defaults.h"
+#include "engine/setup_ui.h"
+#include "platform/base/byte_reader.h"
+#include "platform/base/debug.h"
+#include "platform/base/guards.h"
+#include "platform/base/variable.h"
+
+namespace {
+
+constexpr EFI_GUID kDynamicPageCountGuid = Guid("B63BF800-F267-4F55-9217-E97FB3B69846");
+constexpr EFI_GUID kRaidPackageListGuid = Guid("D37BCD57-ABA1-44E6-A92C-898B158F2F59");
+
+// The page that was on the screen when its form set was removed.
+struct ReopenRequest {
+  EFI_HII_HANDLE handle;
+  EFI_FORM_ID form_id;
+};
+
+bool gTablesBuilt = false;
+bool gApplyingChanges = false;
+std::vector<FORM_SET_ITEM> gItems;
+PageTable gTable;
+std::optional<ReopenRequest> gReopenRequest;
+
+FORM_SET_ITEM* FindItem(EFI_HII_HANDLE handle) {
+  const auto item = std::ranges::find(gItems, handle, &FORM_SET_ITEM::Handle);
+  return item == gItems.end() ? nullptr : &*item;
+}
+
+EFI_STATUS ParseFormSetIntoTables(FORM_SET_ITEM& item) {
+  const EFI_STATUS status = gTable.AddForms(ParseFormSet(item));
+  item.Counted = !EFI_ERROR(status);
+  return status;
+}
+
+void PublishDynamicPageCount() {
+  gDynamicPageCount = std::ranges::count_if(gItems, &FORM_SET_ITEM::Counted);
+  SetVariableData(u"DynamicPageCount", kDynamicPageCountGuid, kVariableBoot, BytesOf(gDynamicPageCount));
+  CacheRefreshVariable(VARIABLE_ID_DYNAMIC_PAGE_COUNT);
+}
+
+std::vector<bool> ReachableVariables() {
+  std::vector<bool> reachable;
+  for (uint32_t id = 0; id < GetVariableCount(); ++id) {
+    reachable.push_back(gVariables[id]->Handle || IsEngineVariable(id, *gVariables[id]));
+  }
+  return reachable;
+}
+
+// Reads a variable into every cache; false when nothing is stored.
+bool LoadNewVariable(uint32_t id) {
+  const Buffer stored = NvramReadVariable(id);
+  for (VARIABLE_CACHE* cache : {&gCurrentCache, &gOptimalCache, &gFailsafeCache, &gNvramSnapshot}) {
+    if (stored && id < cache->size()) CacheReplaceEntry((*cache)[id], Buffer::CopyOf(stored));
+  }
+  return static_cast<bool>(stored);
+}
+
+// Loads the variables that the handle's form set added, and those that had no driver to ask before.
+void GrowVariableCaches(EFI_HII_HANDLE handle, const std::vector<bool>& was_reachable) {
+  ResizeVariableCaches();
+  if (gNvramSnapshot.size() == was_reachable.size()) gNvramSnapshot.resize(GetVariableCount());
+  std::vector<uint32_t> unstored;
+  for (uint32_t id = 0; id < GetVariableCount(); ++id) {
+    const bool is_new = id >= was_reachable.size() || (!was_reachable[id] && gVariables[id]->Handle);
+    if (is_new && !LoadNewVariable(id)) unstored.push_back(id);
+  }
+  for (const auto& page : gPages) {
+    if (page->Handle == handle) ApplyControlDefaults(*page, unstored);
+  }
+}
+
+void ReopenPage() {
+  const auto request = std::exchange(gReopenRequest, std::nullopt);
+  if (!request) return;
+  const auto page = std::ranges::find_if(
+      gPages, [&](const auto& each) { return each->Handle == request->handle && each->FormId == request->form_id; });
+  OpenFormPage(page == gPages.end() ? 0 : (*page)->PageIndex);
+}
+
+// The variables stay, so that ids do not shift, and serve the next driver that declares the same stores.
+void DropItem(EFI_HII_HANDLE handle) {
+  FindItem(handle)->CacheOnly.Release();
+  for (const auto& variable : gVariables) {
+    if (variable->Handle == handle) variable->Handle = nullptr;
+  }
+  ForgetScratchStrings(handle);
+  std::erase_if(gItems, [handle](const FORM_SET_ITEM& item) { return item.Handle == handle; });
+}
+
+void ApplyChange(const PackageChange& change) {
+  const std::vector<EFI_HII_HANDLE> published = ListHiiHandles();
+  RemoveHiiHandlePages(change.handle);
+  if (change.new_list && FindItem(change.handle)) DropItem(change.handle);
+  if (std::ranges::find(published, change.handle) != published.end()) AddHiiHandlePages(change.handle);
+  FinishDynamicUpdate();
+}
+
+bool ProcessPackageNotifications() {
+  const ScopedValue applying(gApplyingChanges, true);
+  const std::vector<PackageChange> changes = TakePackageChanges();
+  for (const PackageChange& change : changes) ApplyChange(change);
+  return !changes.empty();
+}
+
+}  // namespace
+
+EFI_STATUS BuildDynamicPages() {
+  FreeDynamicTables();
+  if (const EFI_STATUS status = WatchFormPackages(); EFI_ERROR(status)) return status;
+  for (EFI_HII_HANDLE handle : gSendFormHandles.empty() ? ListHiiHandles() : gSendFormHandles) {
+    if (FindItem(handle)) continue;
+    if (auto package = GetFormSetForHandle(handle)) gItems.push_back({.Handle = handle, .Package = std::move(package)});
+  }
+
+  BindStaticPages(gItems, gTable);
+  for (FORM_SET_ITEM& item : gItems) {
+    if (!item.Parsed) ParseFormSetIntoTables(item);
+  }
+  gTablesBuilt = true;
+  ResolveAllRefTargets();
+  ResizeVariableCaches();
+  PublishDynamicPageCount();
+  DebugPrint("Setup: %u form sets, %u pages, %u controls, %u variables\n", gItems.size(), gPages.size(),
+             gControlData.size(), gVariables.size());
+  return EFI_SUCCESS;
+}
+
+void FreeDynamicTables() {
+  StopWatchingFormPackages();
+  if (!std::exchange(gTablesBuilt, false)) return;
+  CloseRefreshEvents();
+  gItems.clear();
+  gTable = {};
+  gReopenRequest.reset();
+  ResetSetupTables();
+  // The next build may give the ids above the setup data's own to other variables.
+  ResizeVariableCaches();
+  FreeNvramSnapshot();
+}
+
+bool ApplyPackageNotifications() {
+  if (!gTablesBuilt || gDriverCallActive || gApplyingChanges) return false;
+  const bool refreshed = ServeRefreshEvents();
+  return ProcessPackageNotifications() || refreshed;
+}
+
+EFI_STATUS AddHiiHandlePages(EFI_HII_HANDLE handle) {
+  FORM_SET_ITEM* item = FindItem(handle);
+  auto package = gTablesBuilt && !(item && item->Package) ? GetFormSetForHandle(handle) : nullptr;
+  if (!package) return EFI_SUCCESS;
+  if (!item) item = &gItems.emplace_back(FORM_SET_ITEM{.Handle = handle});
+  item->Package = std::move(package);
+
+  const std::vector<bool> was_reachable = ReachableVariables();
+  const EFI_STATUS status = ParseFormSetIntoTables(*item);
+  ResolveAllRefTargets();
+  GrowVariableCaches(handle, was_reachable);
+  PublishDynamicPageCount();
+
+  RebindLayoutTrees();
+  for (uint32_t index = 1; index < GetPageCount(); ++index) {
+    if (gPages[index]->Handle == handle) BuildFormPages(index, index + 1);
+  }
+  return status;
+}
+
+void RemoveHiiHandlePages(EFI_HII_HANDLE handle) {
+  FORM_SET_ITEM* item = FindItem(handle);
+  if (!item || !item->Package) return;
+  if (const PAGE_INFO* shown = GetPageInfo(gCurrentPageIndex); shown && shown->Handle == handle) {
+    gReopenRequest = {handle, shown->FormId};
+  }
+  gTable.RemovePages(handle);
+  item->Package.reset();
+  item->Parsed = item->Counted = false;
+  PublishDynamicPageCount();
+}
+
+EFI_STATUS FinishDynamicUpdate() {
+  if (!gTablesBuilt) return EFI_UNSUPPORTED;
+  gTable.ForgetRemovedPages();
+  for (size_t index = gItems.size(); index-- > 0;) {
+    if (!gItems[index].Package) DropItem(gItems[index].Handle);
+  }
+  ReopenPage();
+  return EFI_SUCCESS;
+}
+
+std::optional<FormSetSummary> GetFormSetClass(EFI_HII_HANDLE handle) {
+  const FORM_SET_ITEM* item = FindItem(handle);
+  if (!item || !item->Package) return std::nullopt;
+  const auto form_set = item->Package->FormSet().As<EFI_IFR_FORM_SET>();
+  return FormSetSummary{item->Package->Class(), item->Package->Subclass(), form_set.FormSetTitle, form_set.Help};
+}
+
+EFI_HII_HANDLE FindHiiHandleByGuid(size_t& index) {
+  size_t passed = 0;
+  for (EFI_HII_HANDLE handle : ListHiiHandles()) {
+    if (ReadAt<EFI_GUID>(ExportPackageList(handle), 0) != kRaidPackageListGuid || passed++ != index) continue;
+    ++index;
+    return handle;
+  }
+  return kOwnHiiHandle;
+}

@@ -1,0 +1,87 @@
+// Saves or discards the values of a page and of the pages below it, leaving the rest of their variables as it is.
+#include <algorithm>
+
+#include "engine/forms/ifr_access.h"
+#include "engine/settings/save.h"
+#include "engine/setup_data.h"
+
+namespace {
+
+struct ValueRange {
+  size_t offset;
+  size_t width;
+
+  bool LiesIn(const Buffer& value) const { return offset + width <= value.size(); }
+};
+
+struct VariableRanges {
+  uint32_t id;
+  std::vector<ValueRange> ranges;
+};
+
+void AddRange(std::vector<VariableRanges>& variables, const CONTROL_INFO& control) {
+  const ValueRange range{GetIfrVarOffset(control), GetIfrValueWidth(control.IfrOp)};
+  if (range.width == 0 || control.VariableId >= gCurrentCache.size()) return;
+  auto variable = std::ranges::find(variables, control.VariableId, &VariableRanges::id);
+  if (variable == variables.end()) variable = variables.insert(variable, {control.VariableId, {}});
+  variable->ranges.push_back(range);
+}
+
+// Grouped by variable, so that each is read and written once.
+std::vector<VariableRanges> CollectRanges(uint32_t first_page) {
+  std::vector<VariableRanges> variables;
+  std::vector<uint32_t> visited = {first_page};
+  for (size_t next = 0; next < visited.size(); ++next) {
+    for (uint32_t position = 0; const CONTROL_INFO* control = GetPageControl(visited[next], position); ++position) {
+      if (!control->IfrOp) continue;
+      if (control->Type != ControlType::Ref && control->Type != ControlType::PageLink) {
+        AddRange(variables, *control);
+      } else if (std::ranges::find(visited, control->TargetPageIndex) == visited.end()) {
+        visited.push_back(control->TargetPageIndex);
+      }
+    }
+  }
+  return variables;
+}
+
+void CopyRanges(std::span<const ValueRange> ranges, const Buffer& from, Buffer& to) {
+  for (const ValueRange& range : ranges) {
+    if (range.LiesIn(from) && range.LiesIn(to)) std::copy_n(&from[range.offset], range.width, &to[range.offset]);
+  }
+}
+
+// The cache holds these in another form than the store does.
+bool NeedsWholeSave(uint32_t id) {
+  return id == VARIABLE_ID_LANGUAGE || id == VARIABLE_ID_BOOT_ORDER || id == VARIABLE_ID_LEGACY_DEV_ORDER ||
+         id == VARIABLE_ID_DRIVER_ORDER;
+}
+
+EFI_STATUS CheckPage(uint32_t page_index) {
+  const PAGE_INFO* page = GetPageInfo(page_index);
+  if (!page) return EFI_INVALID_PARAMETER;
+  return page->Handle ? EFI_SUCCESS : EFI_NOT_FOUND;
+}
+
+}  // namespace
+
+EFI_STATUS SavePageValues(uint32_t page_index) {
+  EFI_STATUS result = CheckPage(page_index);
+  for (const VariableRanges& variable : CollectRanges(page_index)) {
+    if (NeedsWholeSave(variable.id)) continue;
+    const Buffer stored = NvramReadVariable(variable.id);
+    if (!stored) continue;
+    Buffer updated = Buffer::CopyOf(stored);
+    if (!updated) return EFI_OUT_OF_RESOURCES;
+    CopyRanges(variable.ranges, gCurrentCache[variable.id], updated);
+    const EFI_STATUS status = StoreVariable(variable.id, updated);
+    if (EFI_ERROR(status) && !std::ranges::equal(stored, updated)) result = status;
+  }
+  return result;
+}
+
+EFI_STATUS DiscardPageValues(uint32_t page_index) {
+  for (const VariableRanges& variable : CollectRanges(page_index)) {
+    CopyRanges(variable.ranges, NvramReadVariable(variable.id), gCurrentCache[variable.id]);
+  }
+  return CheckPage(page_index);
+}

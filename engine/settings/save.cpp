@@ -1,0 +1,200 @@
+#include "engine/settings/save.h"
+
+#include <algorithm>
+
+#include "engine/boot/boot_options.h"
+#include "engine/boot/delete_option.h"
+#include "engine/boot/legacy_order.h"
+#include "engine/forms/callbacks.h"
+#include "engine/forms/conditions.h"
+#include "engine/forms/ifr_access.h"
+#include "engine/forms/live_controls.h"
+#include "engine/hii/callback_context.h"
+#include "engine/hii/hii_strings.h"
+#include "engine/hooks.h"
+#include "engine/message_templates.h"
+#include "engine/service_dialogs.h"
+#include "engine/settings/defaults.h"
+#include "engine/settings/save_orders.h"
+#include "engine/setup_data.h"
+#include "engine/text_ui.h"
+#include "platform/base/debug.h"
+#include "platform/base/guards.h"
+#include "platform/base/protocol_event.h"
+
+namespace {
+
+bool Confirmed(const MessageTemplate* question) {
+  return !question || ShowTemplateMessageBox(*question, kBoxYesNo) == 0;
+}
+
+bool ChecksAllowSaving() {
+  if (CheckNoSubmitIf()) return false;
+  const PAGE_INFO* shown = gTextApplication ? GetPageInfo(gTextApplication->current_page) : nullptr;
+  return !shown || !CheckInconsistentIf(*shown);
+}
+
+// Read-only and driverless stores refuse every write. That matters only when the cache holds something new: other
+// bytes than the store, or than the defaults where there is nothing stored.
+bool HoldsUnsavedChange(uint32_t id) {
+  const VARIABLE_INFO& info = *GetVariableInfo(id);
+  if (gCurrentCache[id].empty() || (!info.Handle && !IsEngineVariable(id, info))) return false;
+  if (const Buffer stored = NvramReadVariable(id)) return !std::ranges::equal(stored, gCurrentCache[id]);
+  return id >= gOptimalCache.size() || !std::ranges::equal(gOptimalCache[id], gCurrentCache[id]);
+}
+
+void SaveVariable(uint32_t id, UnsavedVariables& unsaved) {
+  const char16_t* name = GetVariableInfo(id)->Name;
+  if (id == VARIABLE_ID_BOOT_ORDER) {
+    SaveOptionOrder(kBootOptions, unsaved);
+  } else if (id == VARIABLE_ID_DRIVER_ORDER) {
+    SaveOptionOrder(kDriverOptions, unsaved);
+  } else if (id == VARIABLE_ID_LEGACY_DEV_ORDER) {
+    if (EFI_ERROR(SaveBootOrders(gCurrentCache[id]))) unsaved.push_back(name);
+  } else if (const EFI_STATUS status = NvramWriteVariable(id, gCurrentCache[id]);
+             EFI_ERROR(status) && HoldsUnsavedChange(id)) {
+    DebugPrint("Setup: %s was not saved: %r\n", name, status);
+    unsaved.push_back(name);
+  }
+}
+
+// The option lists may change, so the legacy option being edited is found again by its number.
+class CurrentBootOptionKeeper {
+ public:
+  CurrentBootOptionKeeper() {
+    for (const BOOT_OPTION& option : gBootOptions) {
+      if (&option == gCurrentBootOption) number_ = option.Number;
+    }
+  }
+
+  void Restore() const {
+    gCurrentBootOption = FindBootOption(number_);
+    if (!gCurrentBootOption) return;
+    const uint16_t count = gCurrentBootOption->LegacyDeviceCount();
+    CacheWriteValue(VARIABLE_ID_LEGACY_GROUP_COUNT, 0, sizeof count, &count);
+  }
+
+ private:
+  uint16_t number_ = 0;
+};
+
+void RedrawTextSetup() {
+  if (!gTextApplication) return;
+  gTextApplication->redraw = true;
+  gTextApplication->CancelPendingEdit();
+}
+
+bool IsNeverLoaded(uint32_t id) {
+  constexpr uint32_t kIds[] = {VARIABLE_ID_LANGUAGE,
+                               VARIABLE_ID_USER_DEFAULTS,
+                               VARIABLE_ID_HDD_SECURITY,
+                               VARIABLE_ID_DELETE_BOOT_OPTION,
+                               10,
+                               13,
+                               VARIABLE_ID_LEGACY_GROUP_COUNT,
+                               24,
+                               VARIABLE_ID_DELETE_DRIVER_OPTION};
+  return std::ranges::find(kIds, id) != std::end(kIds);
+}
+
+void CopyControlValue(const VARIABLE_CACHE& source, const CONTROL_INFO& control) {
+  const uint32_t id = control.VariableId;
+  if (id >= source.size() || id >= gCurrentCache.size() || IsNeverLoaded(id)) return;
+  const ByteSpan value = source[id];
+  const size_t offset = GetIfrVarOffset(control);
+  const size_t width = control.Type == ControlType::OrderedList ? control.Width : GetIfrQuestionWidth(control.IfrOp);
+  if (width == 0 || offset == kNoStorageOffset || offset + width > value.size()) return;
+
+  if (id == VARIABLE_ID_BOOT_ORDER || id == VARIABLE_ID_DRIVER_ORDER) {
+    if (Buffer order = Buffer::CopyOf(value)) CacheReplaceEntry(gCurrentCache[id], std::move(order));
+  } else if (id == VARIABLE_ID_LEGACY_DEV_ORDER) {
+    RebuildLegacyDevOrderCopy(&gCurrentCache[id], value);
+  } else {
+    LoadBytesIntoCurrentCache(id, offset, value.subspan(offset, width));
+  }
+}
+
+void LoadControlValue(const VARIABLE_CACHE& source, const CONTROL_INFO& control) {
+  if (!control.IfrOp) return;
+  if (control.Has(kControlInteractive)) {
+    SaveControlValueSnapshot(nullptr);
+    if (CallFormCallback(control, control.QuestionId, CALLBACK_ACTION_DEFAULT_STANDARD) != EFI_UNSUPPORTED) return;
+  }
+  if (!control.Has(kControlExpressionDefault)) CopyControlValue(source, control);
+}
+
+}  // namespace
+
+UnsavedVariables WriteAllSettings() {
+  SignalProtocolEvent(ENGINE_EVENT_BEFORE_SAVE);
+  if (const auto marker = FindVariableInfoByKind(kSettingsChangedVarStoreId); marker && gSettingsModified) {
+    const uint16_t changed = 1;
+    CacheWriteValue(*marker, 0, sizeof changed, &changed);
+  }
+
+  UnsavedVariables unsaved;
+  CommitDeletedOptions();
+  for (uint32_t id = 0; id < gCurrentCache.size(); ++id) SaveVariable(id, unsaved);
+  gSavedLanguage = NvramReadVariable(VARIABLE_ID_LANGUAGE);
+
+  CallHook(HOOK_AFTER_SAVE);
+  SignalProtocolEvent(ENGINE_EVENT_AFTER_SAVE);
+  return unsaved;
+}
+
+void ReportUnsavedVariables(const UnsavedVariables& names) {
+  if (names.empty()) return;
+  std::u16string message = HiiText(Str::SettingsNotSaved);
+  for (const std::u16string& name : names) message += (&name == &names.front() ? u" " : u", ") + name;
+  ShowServiceMessage(HiiText(Str::Error), message);
+}
+
+bool SaveChanges(const MessageTemplate* confirm) {
+  if (!Confirmed(confirm) || !ChecksAllowSaving()) return false;
+  const UnsavedVariables unsaved = WriteAllSettings();
+  ReportUnsavedVariables(unsaved);
+  return unsaved.empty();
+}
+
+bool SaveAndRequestReset() {
+  if (!SaveChanges(&Messages::kSaveAndReset)) return false;
+  gSettingsSaved = gSettingsModified = true;
+  return true;
+}
+
+bool DiscardChanges(bool confirm) {
+  if (!Confirmed(confirm ? &Messages::kLoadPreviousValues : nullptr)) return false;
+  const CurrentBootOptionKeeper current_option;
+  RestoreDeletedOptions();
+  FreeNvramSnapshot();
+  CacheBuild(&gOptimalCache);
+  NvramWriteVariable(VARIABLE_ID_LANGUAGE, gSavedLanguage);
+  CallHook(HOOK_AFTER_DISCARD);
+  current_option.Restore();
+  gSettingsModified = gSettingsModified && gSettingsSaved;
+  CallAllInteractiveCallbacks(CALLBACK_ACTION_RETRIEVE);
+  RedrawTextSetup();
+  SignalProtocolEvent(ENGINE_EVENT_AFTER_DISCARD);
+  return true;
+}
+
+bool DiscardChangesWithPrompt() {
+  if (!Confirmed(&Messages::kExitWithoutSaving)) return false;
+  DiscardChanges(false);
+  gSettingsSaved = false;
+  return true;
+}
+
+void LoadValuesFromCache(const VARIABLE_CACHE& source, const MessageTemplate* confirm) {
+  if (!Confirmed(confirm)) return;
+  const CurrentBootOptionKeeper current_option;
+  {
+    const ScopedValue in_callback(gInFormCallback, true);
+    ForEachLiveControl([&](const CONTROL_INFO& control) { LoadControlValue(source, control); });
+    SignalProtocolEvent(ENGINE_EVENT_AFTER_LOAD_VALUES);
+  }
+  current_option.Restore();
+  gSettingsModified = true;
+  CallHook(HOOK_AFTER_LOAD_VALUES);
+  RedrawTextSetup();
+}
