@@ -63,6 +63,19 @@ class ScopedTpl {
   EFI_TPL previous_;
 };
 
+// Drops to the application level, whatever the caller's is, for code that needs timers and notifications to run.
+class ScopedApplicationTpl {
+ public:
+  ScopedApplicationTpl() : previous_(gBS->RaiseTPL(TPL_HIGH_LEVEL)) { gBS->RestoreTPL(TPL_APPLICATION); }
+  ScopedApplicationTpl(const ScopedApplicationTpl&) = delete;
+  ~ScopedApplicationTpl() {
+    if (previous_ > TPL_APPLICATION) gBS->RaiseTPL(previous_);
+  }
+
+ private:
+  EFI_TPL previous_;
+};
+
 // Gives a variable a value for the length of a scope.
 template <typename T>
 class ScopedValue {

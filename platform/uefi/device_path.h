@@ -5,6 +5,7 @@
 
 inline constexpr uint8_t HARDWARE_DEVICE_PATH = 1;
 inline constexpr uint8_t HW_PCI_DP = 1;
+inline constexpr uint8_t HW_PCCARD_DP = 2;
 inline constexpr uint8_t HW_MEMMAP_DP = 3;
 inline constexpr uint8_t HW_VENDOR_DP = 4;
 
@@ -14,14 +15,21 @@ inline constexpr uint8_t ACPI_DP = 1;
 inline constexpr uint8_t MESSAGING_DEVICE_PATH = 3;
 inline constexpr uint8_t MSG_ATAPI_DP = 1;
 inline constexpr uint8_t MSG_SCSI_DP = 2;
+inline constexpr uint8_t MSG_FIBRECHANNEL_DP = 3;
+inline constexpr uint8_t MSG_1394_DP = 4;
 inline constexpr uint8_t MSG_USB_DP = 5;
+inline constexpr uint8_t MSG_I2O_DP = 6;
+inline constexpr uint8_t MSG_INFINIBAND_DP = 9;
 inline constexpr uint8_t MSG_VENDOR_DP = 10;
 inline constexpr uint8_t MSG_MAC_ADDR_DP = 11;
 inline constexpr uint8_t MSG_IPv4_DP = 12;
 inline constexpr uint8_t MSG_IPv6_DP = 13;
+inline constexpr uint8_t MSG_UART_DP = 14;
 inline constexpr uint8_t MSG_USB_CLASS_DP = 15;
 inline constexpr uint8_t MSG_USB_WWID_DP = 16;
+inline constexpr uint8_t MSG_DEVICE_LOGICAL_UNIT_DP = 17;
 inline constexpr uint8_t MSG_SATA_DP = 18;
+inline constexpr uint8_t MSG_ISCSI_DP = 19;
 inline constexpr uint8_t MSG_NVME_NAMESPACE_DP = 23;
 
 inline constexpr uint8_t MEDIA_DEVICE_PATH = 4;
