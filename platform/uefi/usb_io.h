@@ -56,8 +56,8 @@ struct EFI_USB_IO_PROTOCOL {
 
   void* UsbControlTransfer;
   void* UsbBulkTransfer;
-  EFI_STATUS (*UsbAsyncInterruptTransfer)(This, uint8_t Endpoint, bool Start, size_t Interval, size_t Size,
-                                          EFI_ASYNC_USB_TRANSFER_CALLBACK, void* Context);
+  EFI_STATUS (*UsbAsyncInterruptTransfer)
+  (This, uint8_t Endpoint, bool Start, size_t Interval, size_t Size, EFI_ASYNC_USB_TRANSFER_CALLBACK, void* Context);
   void* UsbSyncInterruptTransfer;
   void* UsbIsochronousTransfer;
   void* UsbAsyncIsochronousTransfer;
