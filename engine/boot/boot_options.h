@@ -22,7 +22,7 @@ struct BOOT_OPTION {
   uint16_t Number = 0;
   uint32_t Attributes = 0;
   std::u16string Description;
-  // One or more device paths, whose nodes have been checked.
+  // One or more device paths. The nodes of the first have been checked.
   std::vector<uint8_t> FilePath;
   std::vector<uint8_t> OptionalData;
   // A legacy option stands for a group of devices in LegacyDevOrder.
@@ -91,6 +91,16 @@ void WriteBootNowCount();
 
 // The words of an order variable; an odd last byte is dropped.
 std::vector<uint16_t> ToOrder(std::span<const uint8_t> bytes);
+bool OrderContains(std::span<const uint16_t> order, uint16_t value);
 
 // The user's edit of one slot of an order, in which disabled slots hold `marker` and follow the enabled ones.
 void ChangeOrderSlot(std::span<uint16_t> order, size_t slot, uint16_t value, uint16_t marker);
+
+// Swaps each entry that belongs at the back with the next one that does not. The others keep their order.
+template <typename Predicate>
+void SwapToBack(std::span<uint16_t> order, Predicate belongs_at_back) {
+  size_t front = 0;
+  for (uint16_t& entry : order) {
+    if (!belongs_at_back(entry)) std::swap(order[front++], entry);
+  }
+}

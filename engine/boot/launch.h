@@ -18,3 +18,7 @@ EFI_STATUS BootOptionByNumber(uint16_t number, std::span<const uint16_t> remaini
 EFI_STATUS LaunchBootMenuEntry(size_t index);
 EFI_STATUS BootFvFileByGuid(const EFI_GUID& file_name);
 EFI_STATUS BootFileOnAnyFileSystem(std::u16string_view path);
+
+// Tell the user that Secure Boot refused a boot; they do nothing for other results.
+void ShowSecureBootViolation(EFI_STATUS legacy_boot_status);
+void ShowImageLoadViolation(EFI_STATUS load_status);

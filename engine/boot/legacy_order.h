@@ -13,7 +13,6 @@
 struct CONTROL_INFO;
 
 inline constexpr EFI_GUID kLegacyDevOrderGuid = Guid("A56074DB-65FE-45F7-BD21-2D2BDD8E9652");
-inline constexpr EFI_GUID kEventLegacyOrderChanged = Guid("1B6BC809-C986-4937-934F-1EA58622FE50");
 
 // One group of the variable: {u32 type; u16 length, counting itself; u16 entries}.
 struct LEGACY_DEV_ORDER_GROUP {
@@ -27,6 +26,7 @@ struct LEGACY_DEV_ORDER_GROUP {
 
   // Nothing when the group at `offset` is damaged or does not lie inside the variable.
   static std::optional<LEGACY_DEV_ORDER_GROUP> At(std::span<const uint8_t> variable, size_t offset);
+  static bool IsDisabled(uint16_t entry) { return entry & kDisabled; }
   size_t Size() const { return kHeaderSize + 2 * Entries.size(); }
   void AppendTo(std::vector<uint8_t>* variable) const;
 };
@@ -40,6 +40,7 @@ extern EFI_LEGACY_BIOS_PROTOCOL* gLegacyBios;
 
 EFI_STATUS GetLegacyBiosProtocol();
 EFI_STATUS GetBbsInfo(BbsInfo* info);
+Buffer ReadStoredLegacyDevOrder(uint32_t* attributes = nullptr);
 
 // Matches the stored groups to the legacy options, fills those options' device lists and rewrites both orders.
 void SyncLegacyDevOrder();

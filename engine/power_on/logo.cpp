@@ -47,15 +47,24 @@ std::pair<size_t, size_t> PlaceOnScreen(Placement placement, ScreenSize picture,
   const size_t middle = static_cast<int64_t>(screen.height - picture.height) / 2;
   const bool small = FitsInto(picture, {LogoShare(screen.width), LogoShare(screen.height)});
   switch (placement) {
-    case Placement::Top: return {centre, y};
-    case Placement::TopRight: return {right, y};
-    case Placement::Right: return {right, middle};
-    case Placement::BottomRight: return {right, bottom};
-    case Placement::Bottom: return {centre, bottom};
-    case Placement::BottomLeft: return {x, bottom};
-    case Placement::Left: return {x, middle};
-    case Placement::Centre: return {centre, small ? GoldenTop(screen.height, picture.height) : middle};
-    default: return {x, y};
+    case Placement::Top:
+      return {centre, y};
+    case Placement::TopRight:
+      return {right, y};
+    case Placement::Right:
+      return {right, middle};
+    case Placement::BottomRight:
+      return {right, bottom};
+    case Placement::Bottom:
+      return {centre, bottom};
+    case Placement::BottomLeft:
+      return {x, bottom};
+    case Placement::Left:
+      return {x, middle};
+    case Placement::Centre:
+      return {centre, small ? GoldenTop(screen.height, picture.height) : middle};
+    default:
+      return {x, y};
   }
 }
 

@@ -18,9 +18,9 @@
 #include "platform/base/protocol.h"
 
 ENGINE_SERVICE_PROTOCOL gEngineService = {
-    ProcessPostAndBoot, ShowPostMessage,   ShowPostMessageEx, ShowQuietBootText, ShowMessageBox,    SwitchToPostScreen,
-    SetCursorPosition,  GetCursorPosition, InitProgressBox,   UpdateProgressBox, GetPostState,      ShowInfoBox,
-    SetTextAttribute,   ShowPopupMenu,     ShowMessageBoxEx,  ShowProgressBoxEx, GetTextAttribute,  ShowInputBox,
+    ProcessPostAndBoot, ShowPostMessage,   ShowPostMessageEx, ShowQuietBootText, ShowMessageBox,   SwitchToPostScreen,
+    SetCursorPosition,  GetCursorPosition, InitProgressBox,   UpdateProgressBox, GetPostState,     ShowInfoBox,
+    SetTextAttribute,   ShowPopupMenu,     ShowMessageBoxEx,  ShowProgressBoxEx, GetTextAttribute, ShowInputBox,
 };
 
 ENGINE_SERVICE_OVERRIDE_PROTOCOL* gOverrideProtocol = nullptr;

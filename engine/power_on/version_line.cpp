@@ -55,6 +55,7 @@ void UpdateVersionStrings() {
   for (const LANGUAGE_ENTRY& language : gLanguages) {
     const auto title = HiiGetStringByLang(kOwnHiiHandle, Str::SetupTitle, language.UnicodeCode);
     if (!title) return;
-    HiiSetStringForLanguage(kOwnHiiHandle, Str::SetupTitle, language.UnicodeCode, Format(*title, Year(kBuiltInVersion)));
+    HiiSetStringForLanguage(kOwnHiiHandle, Str::SetupTitle, language.UnicodeCode,
+                            Format(*title, Year(kBuiltInVersion)));
   }
 }
