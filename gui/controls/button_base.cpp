@@ -56,6 +56,8 @@ void CButtonBase::ReadLabelProperty(const PropertyRecord& record) {
       return text_view.SetFitSize(record.Flag());
     case Property::TextLeft:
       return text_view.SetLeft(record.Int());
+    case Property::TextPadding:
+      return label_->SetHorizontalInset(record.Int());
     case Property::FitLabel:
       return label_view_->SetFitSize(record.Flag());
     case Property::IconSize:

@@ -1,5 +1,7 @@
 #include "gui/controls/text_item.h"
 
+#include <algorithm>
+
 #include "gui/controls/value_text.h"
 #include "gui/screen.h"
 #include "gui/text_label.h"
@@ -24,9 +26,11 @@ void CTextItem::ApplyProperties(PropertyList properties) {
   CControl::ApplyProperties(properties);
   for (const PropertyRecord& record : properties) {
     if (record.Id() == Property::TextAlignment) label_->SetHorizontalAlignment(record.As<Alignment>());
-    if (record.Id() == Property::TextVerticalAlignment) label_->SetVerticalAlignment(record.As<Alignment>());
+    if (record.Id() == Property::TextVerticalAlignment) vertical_alignment_ = record.As<Alignment>();
+    if (record.Id() == Property::TextPadding) label_->SetHorizontalInset(record.Int());
     if (record.Id() == Property::MinimumHeight) minimum_height_ = record.Int();
   }
+  label_->SetVerticalAlignment(vertical_alignment_);
   ApplyFont(*label_);
 
   CView& view = *GetView();
@@ -57,11 +61,12 @@ void CTextItem::ShowText(std::u16string_view text) {
 }
 
 void CTextItem::FitToText() {
-  const CView& label_view = *label_->GetView();
+  CView& label_view = *label_->GetView();
   if (label_view.GetFitHeight()) {
     const int32_t text_height = label_view.GetHeight();
     const int32_t height = text_height > minimum_height_ ? text_height + 2 * inset_y_ : minimum_height_;
     GetView()->SetHeight(has_text_ ? height : 0);
+    if (vertical_alignment_ == Alignment::Centre) label_view.SetTop(std::max(0, minimum_height_ - text_height) / 2);
   }
   if (label_view.GetFitWidth()) GetView()->SetWidth(has_text_ ? label_view.GetWidth() + 2 * inset_x_ : 0);
 }

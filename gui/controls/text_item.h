@@ -25,4 +25,5 @@ class CTextItem : public CResponsiveControl {
   CTextLabel* label_;
   bool has_text_ = false;
   int32_t minimum_height_ = 0;
+  Alignment vertical_alignment_ = Alignment::Start;
 };
