@@ -117,7 +117,7 @@ enum class Property : uint32_t {
   ActivateWhenNotFocusable = 399,
   ReportPointer = 401,
   TextPadding = 1026,  // Kept free on both sides of the text.
-  WrapText = 406,  // The text keeps its width and grows in height.
+  WrapText = 406,      // The text keeps its width and grows in height.
   TrailingIcon = 604,
   HoverTrailingIcon = 605,
 

@@ -1,0 +1,198 @@
+#include "app/entry/setup_gui.h"
+
+#include <optional>
+#include <utility>
+
+#include "app/dialogs/message_box.h"
+#include "app/dialogs/password_dialog.h"
+#include "app/dialogs/popup_list.h"
+#include "app/dialogs/progress_dialog.h"
+#include "app/entry/boot_attempt.h"
+#include "app/entry/page_model.h"
+#include "app/entry/pointer_adapter.h"
+#include "app/entry/update_capsule.h"
+#include "app/features.h"
+#include "app/front/front_page.h"
+#include "app/layout/template.h"
+#include "app/theme.h"
+#include "engine/boot/boot_menu.h"
+#include "engine/engine_state.h"
+#include "engine/firmware_files.h"
+#include "engine/hooks.h"
+#include "engine/settings/save.h"
+#include "engine/setup_ui.h"
+#include "engine/startup.h"
+#include "gui/event_loop.h"
+#include "gui/fonts.h"
+#include "gui/on_screen_keyboard.h"
+#include "gui/root_widget.h"
+#include "gui/screen.h"
+#include "platform/base/guards.h"
+#include "platform/base/protocol.h"
+#include "platform/hardware/hardware.h"
+#include "platform/uefi/image_resource.h"
+#include "platform/uefi/request_variables.h"
+
+namespace {
+
+constexpr EFI_GUID kFontFiles[] = {theme::kDialogFont, Guid("5C617E2E-B148-41C2-A6BA-886BC6A09420"),
+                                   Guid("F1D5B606-ABF8-4DD1-93F3-165EFB07C8A1")};
+
+constexpr StyleId kBlank = 4352;
+constexpr LayoutTemplateEntry kBlankTemplate[] = {Panel(kBlank, 0)};
+constexpr auto kBlankStyles = Style(kBlank, Box(0, 0, 1024, 786), Background(theme::kBlack));
+
+EFI_STATUS IgnoreProgressBox(size_t, size_t, size_t, size_t, size_t) { return EFI_SUCCESS; }
+EFI_STATUS IgnoreProgressStep() { return EFI_SUCCESS; }
+
+// While it lives, the engine's service table leads to the graphical dialogs.
+class GraphicalDialogs {
+ public:
+  GraphicalDialogs() { Exchange(); }
+  GraphicalDialogs(const GraphicalDialogs&) = delete;
+  ~GraphicalDialogs() { Exchange(); }
+
+ private:
+  void Exchange() {
+    if (!service_) return;
+    std::swap(service_->ShowMessageBox, message_box_);
+    std::swap(service_->InitProgressBox, init_progress_);
+    std::swap(service_->UpdateProgressBox, update_progress_);
+    std::swap(service_->ShowPopupMenu, popup_menu_);
+    std::swap(service_->ShowProgressBoxEx, progress_box_);
+  }
+
+  ENGINE_SERVICE_PROTOCOL* service_ = LocateProtocol<ENGINE_SERVICE_PROTOCOL>();
+  ShowMessageBoxFunction* message_box_ = MessageBoxByText;
+  InitProgressBoxFunction* init_progress_ = IgnoreProgressBox;
+  UpdateProgressBoxFunction* update_progress_ = IgnoreProgressStep;
+  ShowPopupMenuFunction* popup_menu_ = ShowPopupList;
+  ShowProgressBoxExFunction* progress_box_ = ShowProgressDialog;
+};
+
+void AdoptScreen(EFI_GRAPHICS_OUTPUT_PROTOCOL& output) {
+  gScreenWidth = output.Mode->Info->HorizontalResolution;
+  gScreenHeight = output.Mode->Info->VerticalResolution;
+  gScreenFactorX = static_cast<float>(gScreenWidth) / theme::kScreenWidth;
+  gScreenFactorY = static_cast<float>(gScreenHeight) / theme::kScreenHeight;
+  CScreen::Instance().Reset(&output, gScreenWidth, gScreenHeight);
+}
+
+void LoadFirmwareFonts() {
+  for (const EFI_GUID& file : kFontFiles) {
+    Buffer data;
+    if (!EFI_ERROR(ReadFvFileByGuid(file, &data)) && !data.empty()) AddFontFile(file, std::move(data));
+  }
+}
+
+// Their controls are made when they are first shown.
+void BuildFixedPages() {
+  BuildFrontPage();
+  BuildMessageBoxPage();
+  BuildBootPriorityPage();
+  BuildPasswordDialogPage();
+  BuildBootMenuPage();
+  BuildPopupListPage();
+  BuildProgressDialogPage();
+  RebuildLayoutTree(gBlankPage, kBlankTemplate, kBlankStyles);
+}
+
+EFI_STATUS ShowBootDevicePopup() {
+  ShowLayoutPage(gBlankPage);
+  return ChooseBootDevice(ShowPopupList);
+}
+
+// Returns when the user chose setup, or when nothing booted.
+void RunPostBootMenu() {
+  gEnterSetupRequested = false;
+  BuildBootNowList();
+  SelectGuiGraphicsMode(*gGuiGraphicsOutput);  // a password prompt may have changed the mode
+  ShowBootDevicePopup();
+  {
+    const BootAttempt attempt;
+    CallHook(HOOK_BOOT_BBS_POPUP, BootChosenThenOthers);
+  }
+  gEnterSetupRequested = true;
+}
+
+// False when there is nothing to show.
+bool OpenFirstScreen() {
+  const bool must_flash = IsFlashBootMode();
+  const bool has_pages = !must_flash && EnterSetupMainPages();
+  if (!must_flash && kEnterQvUpdate.Read() != 1) return has_pages;
+  OpenFlashUtility();
+  return true;
+}
+
+void BuildSetupGui() {
+  LoadFirmwareFonts();
+  BuildFixedPages();
+  const GraphicalDialogs dialogs;
+  if (gPostState == POST_STATE_BOOT_MENU) RunPostBootMenu();
+  gPostState = POST_STATE_GUI_SETUP;
+  if (OpenFirstScreen()) CEventLoop::Instance().Run();
+}
+
+void TeardownSetupGui(VENDOR_MOUSE_PROTOCOL& mouse) {
+  mouse.Stop(&mouse);
+  CEventLoop::Instance().SetPointerDevice(nullptr);
+  StopOnScreenKeyboard();
+  ForgetShownPages();
+  CRootWidget::Instance().DestroyViews();
+  ReleaseFonts();
+}
+
+void ClearScreen(EFI_GRAPHICS_OUTPUT_PROTOCOL& output) {
+  EFI_GRAPHICS_OUTPUT_BLT_PIXEL black = {};
+  output.Blt(&output, &black, EfiBltVideoFill, 0, 0, 0, 0, gScreenWidth, gScreenHeight, 0);
+}
+
+void ResetPlatform() {
+  constexpr uint16_t kResetControlPort = 0xCF9;
+  constexpr uint8_t kFullReset = 0x08;
+  constexpr uint8_t kPowerCycle = 0x0E;
+  CallHook(HOOK_BEFORE_RESET);
+  if (IoRead8(kResetControlPort) & kFullReset) return IoWrite8(kResetControlPort, kPowerCycle);
+  gRT->ResetSystem(EfiResetCold, EFI_SUCCESS, 0, nullptr);
+}
+
+}  // namespace
+
+void SelectGuiGraphicsMode(EFI_GRAPHICS_OUTPUT_PROTOCOL& output) {
+  std::optional<uint32_t> chosen;
+  for (uint32_t mode = 0; mode < output.Mode->MaxMode; ++mode) {
+    size_t size = 0;
+    PoolPtr<EFI_GRAPHICS_OUTPUT_MODE_INFORMATION> info;
+    if (EFI_ERROR(output.QueryMode(&output, mode, &size, Out(info)))) break;
+    if (info->HorizontalResolution != theme::kScreenWidth) continue;
+    const bool exact = info->VerticalResolution == theme::kScreenHeight;
+    if (exact || !chosen) chosen = mode;
+    if (exact) break;
+  }
+  if (chosen && *chosen != output.Mode->Mode) output.SetMode(&output, *chosen);
+}
+
+EFI_STATUS RunSetupGui() {
+  gGuiGraphicsOutput = LocateProtocol<EFI_GRAPHICS_OUTPUT_PROTOCOL>();
+  auto* mouse = LocateProtocol<VENDOR_MOUSE_PROTOCOL>();
+  if (!gGuiGraphicsOutput || !mouse) return EFI_NOT_FOUND;
+  SelectGuiGraphicsMode(*gGuiGraphicsOutput);
+  AdoptScreen(*gGuiGraphicsOutput);
+
+  CEventLoop::Instance().Reset();
+  PointerAdapter pointer(mouse, gScreenWidth, gScreenHeight);
+  CEventLoop::Instance().SetPointerDevice(&pointer);
+
+  auto* images = LocateProtocol<IMAGE_RESOURCE_PROTOCOL>();
+  if (images) images->LoadPackage(&GuiImagePackage);
+  const bool has_memory = CRootWidget::Instance().CreateViews(gScreenWidth, gScreenHeight);
+  if (has_memory) BuildSetupGui();
+  if (images) images->ReleasePackage(&GuiImagePackage);
+
+  ClearScreen(*gGuiGraphicsOutput);
+  TeardownSetupGui(*mouse);
+  if (std::exchange(gSetupExitCleanupPending, false)) EngineExitCleanup(EFI_SUCCESS);
+  gEntrySnapshot.clear();
+  if (gSettingsModified) ResetPlatform();
+  return has_memory ? EFI_SUCCESS : EFI_OUT_OF_RESOURCES;
+}

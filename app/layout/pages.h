@@ -1,0 +1,47 @@
+// Which screen is shown, and where dialogs return to.
+#pragma once
+
+#include "app/layout/layout_node.h"
+
+inline NodePtr gShownPage;
+inline NodePtr gMainPage;
+inline ItemPtr gMainPageFocus;
+
+inline NodePtr gAdvancedFrame;
+inline NodePtr gBlankPage;
+inline NodePtr gFrontPage;
+inline NodePtr gMessageBoxPage;
+inline NodePtr gQvModePage;
+
+// While it is set, ProcessLayoutUpdates also puts unchanged controls back into the focus chain.
+inline bool gPageChanged = false;
+
+// Brings the page to the front, carries out its pending updates and focuses the item, or else its first control. A page
+// whose root is no dialog hides all others. Null does nothing.
+void ShowLayoutPage(LayoutNode* page, LayoutItem* focus = nullptr);
+void ReturnToMainPage();
+// As ReturnToMainPage, but the advanced mode is focused on the tab that was selected last.
+void ReturnToSelectedTab();
+
+// Has the main loop show the advanced mode again once the current event is over.
+void RequestShowPage(LayoutItem* focus);
+
+// Runs the nested loop of a dialog that is shown, with gModalDialogActive set, until EndModalDialog.
+void RunModalDialog();
+void EndModalDialog();
+// Draws what has changed, in the middle of long work.
+void RepaintNow();
+// Ends the graphical setup when the main loop's pass is over.
+void EndMainLoop();
+
+// For a panel that a button shows while the pointer rests on it. Takes the button's event.
+void ShowHoverPanel(LayoutNode* panel, LayoutItem& button, ItemEvent event);
+
+// Shows the text near the pointer when it enters a button, and hides it when it leaves. False for other events:
+//
+//   if (UpdateTooltip(event, Str::FanTooltip)) return;
+bool UpdateTooltip(ItemEvent event, EFI_STRING_ID text);
+void HideTooltip();
+
+// For the end of a setup run.
+void ForgetShownPages();

@@ -1,0 +1,16 @@
+#include "app/save/save_changes.h"
+
+#include "engine/forms/conditions.h"
+#include "engine/settings/save.h"
+
+bool MaySaveChanges() { return !CheckNoSubmitIf(); }
+
+bool GuiSaveChanges() {
+  if (!MaySaveChanges()) return false;
+  ReportUnsavedVariables(WriteAllSettings());
+  return true;
+}
+
+void InstallGuiEditOverrides() {
+  // TODO(#14): replace Draw and HandleAction of TextDate and TextNumeric, and HandleAction of TextTime
+}
