@@ -2,7 +2,6 @@
 // runs, in table order. The caller's default runs only for an id that the table lacks.
 #pragma once
 
-#include <array>
 #include <cstdint>
 #include <span>
 
@@ -69,6 +68,12 @@ template <auto Function>
 uint64_t PlainHook(void*, uint64_t) {
   static_cast<void>(Function());
   return 0;
+}
+
+// The same, passing its result on.
+template <auto Function>
+uint64_t ResultHook(void*, uint64_t) {
+  return Function();
 }
 
 // Empty for an id that the table lacks.

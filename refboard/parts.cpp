@@ -1,6 +1,7 @@
 #include "refboard/parts.h"
 
 #include "refboard/console/console.h"
+#include "refboard/forms/board_forms_driver.h"
 #include "refboard/keyboard/on_screen_keyboard.h"
 #include "refboard/options.h"
 #include "refboard/probes/probes.h"
@@ -25,10 +26,14 @@ using enum Stage;
 // clang-format off
 constexpr Part kParts[] = {
     {"registers", kStandard, BeforeDriver, InstallRegisterSimulation, "the simulated chipset registers"},
+    {"forms", kStandard, BeforeDriver, InstallBoardForms, "the setup pages and their factory values"},
+    {"missing-setup-data", kVariant, BeforeDriver, RemoveSetupData, "the driver's file has no setup data"},
+    {"damaged-setup-data", kVariant, BeforeDriver, DamageSetupData, "half of the setup data is overwritten"},
 
     {"key-codes", kStandard, Devices, InstallKeyCodeInput, "the key-code input protocol"},
     {"screen-keyboard", kStandard, Devices, InstallOnScreenKeyboard, "the on-screen keyboard"},
 
+    {"report-driver", kVariant, Devices, ReportDriver, "logs what the setup driver has installed"},
     {"trace-keys", kVariant, Devices, TraceKeys, "logs when a key has been taken, to pace scenarios"},
     {"wait-for-key", kVariant, Devices, WaitForFirstKey, "holds the power-on screen back until a key is pressed"},
     {"watch", kVariant, Devices, WatchVariables, "watch=Name,Name logs these variables whenever they change"},

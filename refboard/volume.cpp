@@ -14,15 +14,15 @@ constexpr size_t kSectionHeaderSize = 4;
 constexpr size_t kSectionTypeOffset = 3;
 
 // Files and sections lie in a row, aligned, each with a 24-bit size in its header.
-template <typename Test>
-MutableByteSpan FindRecord(MutableByteSpan row, size_t header_size, size_t size_offset, size_t alignment, Test wanted) {
+std::vector<MutableByteSpan> Records(MutableByteSpan row, size_t header_size, size_t size_offset, size_t alignment) {
+  std::vector<MutableByteSpan> records;
   for (size_t start = 0; start + header_size <= row.size();) {
     const size_t size = *ReadAt<uint32_t>(row, start + size_offset) & 0xFFFFFF;
     if (size < header_size || size > row.size() - start) break;
-    if (wanted(row.subspan(start))) return row.subspan(start + header_size, size - header_size);
+    records.push_back(row.subspan(start, size));
     start += (size + alignment - 1) / alignment * alignment;
   }
-  return {};
+  return records;
 }
 
 }  // namespace
@@ -32,11 +32,21 @@ MutableByteSpan Volume() {
   return copy;
 }
 
+std::vector<VolumeSection> VolumeSections() {
+  std::vector<VolumeSection> sections;
+  for (MutableByteSpan file : Records(Volume().subspan(kVolumeHeaderSize), kFileHeaderSize, kFileSizeOffset, 8)) {
+    for (MutableByteSpan section : Records(file.subspan(kFileHeaderSize), kSectionHeaderSize, 0, 4)) {
+      sections.push_back({*ReadAt<EFI_GUID>(file, 0), section[kSectionTypeOffset], section.subspan(kSectionHeaderSize)});
+    }
+  }
+  return sections;
+}
+
 MutableByteSpan SectionInVolume(const EFI_GUID& file, uint8_t type) {
-  const MutableByteSpan sections = FindRecord(Volume().subspan(kVolumeHeaderSize), kFileHeaderSize, kFileSizeOffset, 8,
-                                              [&](ByteSpan header) { return ReadAt<EFI_GUID>(header, 0) == file; });
-  return FindRecord(sections, kSectionHeaderSize, 0, 4,
-                    [&](ByteSpan header) { return header[kSectionTypeOffset] == type; });
+  for (const VolumeSection& section : VolumeSections()) {
+    if (section.file == file && section.type == type) return section.contents;
+  }
+  return {};
 }
 
 }  // namespace refboard

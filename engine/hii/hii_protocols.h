@@ -9,5 +9,5 @@ inline EFI_HII_DATABASE_PROTOCOL* gHiiDatabase = nullptr;
 inline EFI_HII_STRING_PROTOCOL* gHiiString = nullptr;
 inline EFI_HII_CONFIG_ROUTING_PROTOCOL* gHiiConfigRouting = nullptr;
 
-// Fails with the status of the first one that is missing.
+// EFI_NOT_FOUND when any is missing.
 EFI_STATUS LocateHiiProtocols();

@@ -10,35 +10,25 @@ using Kind = FormatArgument::Kind;
 
 constexpr size_t kWidestField = 1024;
 
-constexpr const char* kErrorNames[] = {"",
-                                       "Load Error",
-                                       "Invalid Parameter",
-                                       "Unsupported",
-                                       "Bad Buffer Size",
-                                       "Buffer Too Small",
-                                       "Not Ready",
-                                       "Device Error",
-                                       "Write Protected",
-                                       "Out of Resources",
-                                       "Volume Corrupt",
-                                       "Volume Full",
-                                       "No Media",
-                                       "Media changed",
-                                       "Not Found",
-                                       "Access Denied",
-                                       "No Response",
-                                       "No mapping",
-                                       "Time out",
-                                       "Not started",
-                                       "Already started",
-                                       "Aborted",
-                                       "ICMP Error",
-                                       "TFTP Error",
-                                       "Protocol Error",
-                                       "Incompatible Version",
-                                       "Security Violation",
-                                       "CRC Error",
-                                       "End of Media"};
+constexpr const char* kErrorNames[] = {"EFI_LOAD_ERROR", "EFI_INVALID_PARAMETER", "EFI_UNSUPPORTED", "EFI_BAD_BUFFER_SIZE", "EFI_BUFFER_TOO_SMALL", "EFI_NOT_READY", "EFI_DEVICE_ERROR", "EFI_WRITE_PROTECTED", "EFI_OUT_OF_RESOURCES", "EFI_VOLUME_CORRUPTED", "EFI_VOLUME_FULL", "EFI_NO_MEDIA", "EFI_MEDIA_CHANGED", "EFI_NOT_FOUND", "EFI_ACCESS_DENIED", "EFI_NO_RESPONSE", "EFI_NO_MAPPING", "EFI_TIMEOUT", "EFI_NOT_STARTED", "EFI_ALREADY_STARTED", "EFI_ABORTED", "EFI_ICMP_ERROR", "EFI_TFTP_ERROR", "EFI_PROTOCOL_ERROR", "EFI_INCOMPATIBLE_VERSION", "EFI_SECURITY_VIOLATION", "EFI_CRC_ERROR", "EFI_END_OF_MEDIA", "EFI_UNDEFINED_29", "EFI_UNDEFINED_30"};
+constexpr const char* kWarningNames[] = {"EFI_SUCCESS", "EFI_WARN_UNKNOWN_GLYPH", "EFI_WARN_DELETE_FAILURE", "EFI_WARN_WRITE_FAILURE", "EFI_WARN_BUFFER_TOO_SMALL"};
+constexpr const char* kPlatformErrorNames[] = {"EFI_INTERRUPT_PENDING", "EFI_REQUEST_UNLOAD_IMAGE", "EFI_NOT_AVAILABLE_YET"};
+constexpr const char* kPlatformWarningNames[] = {"EFI_WARN_INTERRUPT_SOURCE_PENDING", "EFI_WARN_INTERRUPT_SOURCE_QUIESCED"};
+constexpr const char* kOemErrorNames[] = {"EFI_DBE_EOF", "EFI_DBE_BOF"};
+
+constexpr EFI_STATUS kOemBit = kEfiErrorBit >> 1;
+constexpr EFI_STATUS kPlatformBit = kEfiErrorBit >> 2;
+
+constexpr struct {
+  EFI_STATUS first;
+  std::span<const char* const> names;
+} kStatusRanges[] = {
+    {EFI_SUCCESS, kWarningNames},
+    {EFI_LOAD_ERROR, kErrorNames},
+    {kPlatformBit, kPlatformWarningNames},
+    {kEfiErrorBit | kPlatformBit, kPlatformErrorNames},
+    {kEfiErrorBit | kOemBit | 1, kOemErrorNames},
+};
 
 struct Directive {
   bool left_aligned = false;
@@ -98,7 +88,7 @@ std::u16string NumberText(char16_t conversion, const FormatArgument& argument) {
     case 'p':
       return Digits(bits, 16);
     case 'r':
-      return StatusName(number).empty() ? Digits(number, 16) : Widen(StatusName(number));
+      return StatusName(number).empty() ? Format(u"Status Code(%X)", static_cast<uint32_t>(number)) : Widen(StatusName(number));
     default:
       const bool negative = argument.kind == Kind::Signed && static_cast<int64_t>(number) < 0;
       return negative ? Digits(0 - number, 10).insert(0, 1, '-') : Digits(number, 10);
@@ -135,9 +125,10 @@ std::u16string Padded(std::u16string text, const Directive& directive) {
 }  // namespace
 
 std::string_view StatusName(EFI_STATUS status) {
-  if (status == EFI_SUCCESS) return "Success";
-  const uint64_t code = status & ~kEfiErrorBit;
-  return EFI_ERROR(status) && code < std::size(kErrorNames) ? kErrorNames[code] : "";
+  for (const auto& [first, names] : kStatusRanges) {
+    if (status - first < names.size()) return names[status - first];
+  }
+  return {};
 }
 
 std::u16string FormatList(std::u16string_view format, std::span<const FormatArgument> arguments) {

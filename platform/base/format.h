@@ -50,5 +50,5 @@ std::string Format(std::string_view format, const Arguments&... arguments) {
   return FormatList(format, std::array<FormatArgument, sizeof...(Arguments)>{FormatArgument(arguments)...});
 }
 
-// Such as "Not Found"; empty for a code that has no name.
+// Such as "EFI_NOT_FOUND"; empty for a code that has no name.
 std::string_view StatusName(EFI_STATUS status);

@@ -5,9 +5,6 @@
 
 namespace refboard {
 
-inline constexpr char16_t kBoardStatusName[] = u"BoardStatus";
-inline constexpr EFI_GUID kBoardStatusGuid = Guid("8C27E4B9-3D51-4A6F-B812-F59E0C7A4D36");
-
 // By option number: whether that option exists and may be deleted.
 struct BOARD_STATUS {
   uint8_t BootOption[16];

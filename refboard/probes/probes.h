@@ -6,6 +6,9 @@ namespace refboard {
 // Logs "variable Name: 01 02" or "variable Name: none" whenever one of the variables named by the option changes.
 void WatchVariables();
 
+// Logs which of the things that the setup driver installs are there.
+void ReportDriver();
+
 // Logs "board: key taken" when a reader has taken a key and then found no more. It never says which key.
 void TraceKeys();
 

@@ -10,7 +10,7 @@ TEST(Format, FollowsEachArgumentsOwnType) {
       {Format("%d %d", UINT64_MAX, INT64_MIN), "18446744073709551615 -9223372036854775808"},
       {Format("%x %lX %u", int8_t{-1}, uint64_t{0xAB} << 32, int16_t{-1}), "ff AB00000000 65535"},
       {Format("%s %a %.2s %c%%", u"wide", std::string("narrow"), "cut", 'x'), "wide narrow cu x%"},
-      {Format("%r %r", EFI_NOT_FOUND, kEfiErrorBit | 0x99), "Not Found 8000000000000099"},
+      {Format("%r %r", EFI_NOT_FOUND, kEfiErrorBit | 0x99), "EFI_NOT_FOUND Status Code(99)"},
       {Format("%g", kGlobalVariableGuid), "8BE4DF61-93CA-11D2-AA0D-00E098032B8C"},
       {Format("%s %d [%s] [%s] %", 5, "text", static_cast<const char*>(nullptr)), "5 text [] [] "},
   };

@@ -9,13 +9,13 @@ from .source import read_statements
 
 
 class StringTable:
-    """Equal texts share an id, unless a tag gives one its own."""
+    """Equal texts share an id, unless a tag gives one its own. The others are numbered on from the last fixed id."""
 
     def __init__(self, fixed_ids):
         self.texts = {}
         self.names = {}
         self._ids = {}
-        self._free_ids = (id for id in range(LANGUAGE_NAME_ID + 1, 0xFFFF) if id not in fixed_ids)
+        self._free_ids = iter(range(max([LANGUAGE_NAME_ID, *fixed_ids]) + 1, 0xFFFF))
 
     def add(self, statement, text):
         if text in self._ids:
