@@ -54,12 +54,15 @@ EngineColors HookGetColors() {
 }
 
 void HookLoadOptimalDefaults(const MessageTemplate* confirm) {
-  CallHookWithArgs(HOOK_LOAD_OPTIMAL_DEFAULTS, LoadOptimalDefaults, &gOptimalCache, reinterpret_cast<uintptr_t>(confirm));
+  CallHookWithArgs(HOOK_LOAD_OPTIMAL_DEFAULTS, LoadOptimalDefaults, &gOptimalCache,
+                   reinterpret_cast<uintptr_t>(confirm));
 }
 
 uint64_t MapKeyHandler(void* key, uint64_t) { return MapKeyToAction(static_cast<const KEY_RECORD*>(key)); }
 
-uint64_t MapPointerHandler(void* event, uint64_t) { return MapPointerToAction(static_cast<const POINTER_EVENT*>(event)); }
+uint64_t MapPointerHandler(void* event, uint64_t) {
+  return MapPointerToAction(static_cast<const POINTER_EVENT*>(event));
+}
 
 uint64_t GetEngineColors(void* colors, uint64_t) {
   *static_cast<EngineColors*>(colors) = kStandardColors;

@@ -45,7 +45,8 @@ EFI_STATUS LoadSetupData(EFI_HANDLE image) {
   const auto* loaded = HandleProtocol<EFI_LOADED_IMAGE_PROTOCOL>(image);
   const auto* volume = loaded ? HandleProtocol<EFI_FIRMWARE_VOLUME2_PROTOCOL>(loaded->DeviceHandle) : nullptr;
   if (!volume) return EFI_UNSUPPORTED;
-  const auto file = NodeAs<MEDIA_FW_VOL_FILEPATH_DEVICE_PATH>(loaded->FilePath, MEDIA_DEVICE_PATH, MEDIA_PIWG_FW_FILE_DP);
+  const auto file =
+      NodeAs<MEDIA_FW_VOL_FILEPATH_DEVICE_PATH>(loaded->FilePath, MEDIA_DEVICE_PATH, MEDIA_PIWG_FW_FILE_DP);
   return file ? LoadFromFile(*volume, EFI_GUID(file->FvFileName)) : EFI_NOT_FOUND;
 }
 

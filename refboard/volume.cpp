@@ -36,7 +36,8 @@ std::vector<VolumeSection> VolumeSections() {
   std::vector<VolumeSection> sections;
   for (MutableByteSpan file : Records(Volume().subspan(kVolumeHeaderSize), kFileHeaderSize, kFileSizeOffset, 8)) {
     for (MutableByteSpan section : Records(file.subspan(kFileHeaderSize), kSectionHeaderSize, 0, 4)) {
-      sections.push_back({*ReadAt<EFI_GUID>(file, 0), section[kSectionTypeOffset], section.subspan(kSectionHeaderSize)});
+      sections.push_back(
+          {*ReadAt<EFI_GUID>(file, 0), section[kSectionTypeOffset], section.subspan(kSectionHeaderSize)});
     }
   }
   return sections;

@@ -10,10 +10,22 @@ using Kind = FormatArgument::Kind;
 
 constexpr size_t kWidestField = 1024;
 
-constexpr const char* kErrorNames[] = {"EFI_LOAD_ERROR", "EFI_INVALID_PARAMETER", "EFI_UNSUPPORTED", "EFI_BAD_BUFFER_SIZE", "EFI_BUFFER_TOO_SMALL", "EFI_NOT_READY", "EFI_DEVICE_ERROR", "EFI_WRITE_PROTECTED", "EFI_OUT_OF_RESOURCES", "EFI_VOLUME_CORRUPTED", "EFI_VOLUME_FULL", "EFI_NO_MEDIA", "EFI_MEDIA_CHANGED", "EFI_NOT_FOUND", "EFI_ACCESS_DENIED", "EFI_NO_RESPONSE", "EFI_NO_MAPPING", "EFI_TIMEOUT", "EFI_NOT_STARTED", "EFI_ALREADY_STARTED", "EFI_ABORTED", "EFI_ICMP_ERROR", "EFI_TFTP_ERROR", "EFI_PROTOCOL_ERROR", "EFI_INCOMPATIBLE_VERSION", "EFI_SECURITY_VIOLATION", "EFI_CRC_ERROR", "EFI_END_OF_MEDIA", "EFI_UNDEFINED_29", "EFI_UNDEFINED_30"};
-constexpr const char* kWarningNames[] = {"EFI_SUCCESS", "EFI_WARN_UNKNOWN_GLYPH", "EFI_WARN_DELETE_FAILURE", "EFI_WARN_WRITE_FAILURE", "EFI_WARN_BUFFER_TOO_SMALL"};
-constexpr const char* kPlatformErrorNames[] = {"EFI_INTERRUPT_PENDING", "EFI_REQUEST_UNLOAD_IMAGE", "EFI_NOT_AVAILABLE_YET"};
-constexpr const char* kPlatformWarningNames[] = {"EFI_WARN_INTERRUPT_SOURCE_PENDING", "EFI_WARN_INTERRUPT_SOURCE_QUIESCED"};
+constexpr const char* kErrorNames[] = {"EFI_LOAD_ERROR",           "EFI_INVALID_PARAMETER",  "EFI_UNSUPPORTED",
+                                       "EFI_BAD_BUFFER_SIZE",      "EFI_BUFFER_TOO_SMALL",   "EFI_NOT_READY",
+                                       "EFI_DEVICE_ERROR",         "EFI_WRITE_PROTECTED",    "EFI_OUT_OF_RESOURCES",
+                                       "EFI_VOLUME_CORRUPTED",     "EFI_VOLUME_FULL",        "EFI_NO_MEDIA",
+                                       "EFI_MEDIA_CHANGED",        "EFI_NOT_FOUND",          "EFI_ACCESS_DENIED",
+                                       "EFI_NO_RESPONSE",          "EFI_NO_MAPPING",         "EFI_TIMEOUT",
+                                       "EFI_NOT_STARTED",          "EFI_ALREADY_STARTED",    "EFI_ABORTED",
+                                       "EFI_ICMP_ERROR",           "EFI_TFTP_ERROR",         "EFI_PROTOCOL_ERROR",
+                                       "EFI_INCOMPATIBLE_VERSION", "EFI_SECURITY_VIOLATION", "EFI_CRC_ERROR",
+                                       "EFI_END_OF_MEDIA",         "EFI_UNDEFINED_29",       "EFI_UNDEFINED_30"};
+constexpr const char* kWarningNames[] = {"EFI_SUCCESS", "EFI_WARN_UNKNOWN_GLYPH", "EFI_WARN_DELETE_FAILURE",
+                                         "EFI_WARN_WRITE_FAILURE", "EFI_WARN_BUFFER_TOO_SMALL"};
+constexpr const char* kPlatformErrorNames[] = {"EFI_INTERRUPT_PENDING", "EFI_REQUEST_UNLOAD_IMAGE",
+                                               "EFI_NOT_AVAILABLE_YET"};
+constexpr const char* kPlatformWarningNames[] = {"EFI_WARN_INTERRUPT_SOURCE_PENDING",
+                                                 "EFI_WARN_INTERRUPT_SOURCE_QUIESCED"};
 constexpr const char* kOemErrorNames[] = {"EFI_DBE_EOF", "EFI_DBE_BOF"};
 
 constexpr EFI_STATUS kOemBit = kEfiErrorBit >> 1;
@@ -88,7 +100,8 @@ std::u16string NumberText(char16_t conversion, const FormatArgument& argument) {
     case 'p':
       return Digits(bits, 16);
     case 'r':
-      return StatusName(number).empty() ? Format(u"Status Code(%X)", static_cast<uint32_t>(number)) : Widen(StatusName(number));
+      return StatusName(number).empty() ? Format(u"Status Code(%X)", static_cast<uint32_t>(number))
+                                        : Widen(StatusName(number));
     default:
       const bool negative = argument.kind == Kind::Signed && static_cast<int64_t>(number) < 0;
       return negative ? Digits(0 - number, 10).insert(0, 1, '-') : Digits(number, 10);

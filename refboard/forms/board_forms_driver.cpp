@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <list>
 
-#include "forms/board_forms.h"
+#include "refboard/forms/board_forms.h"
 #include "platform/base/byte_reader.h"
 #include "platform/base/debug.h"
 #include "platform/base/protocol.h"

@@ -127,7 +127,8 @@ EFI_STATUS FormsDriver::Extract(const char16_t* request, const char16_t** progre
   const char16_t* const request_end = request + ranges.size();
   if (ranges.find(u"&OFFSET=") == ranges.npos) ranges += Format(u"&OFFSET=0&WIDTH=%x", store->Size);
   const auto* routing = LocateProtocol<EFI_HII_CONFIG_ROUTING_PROTOCOL>();
-  const EFI_STATUS status = routing->BlockToConfig(routing, ranges.c_str(), value.data(), value.size(), results, progress);
+  const EFI_STATUS status =
+      routing->BlockToConfig(routing, ranges.c_str(), value.data(), value.size(), results, progress);
   *progress = EFI_ERROR(status) ? request : request_end;
   return status;
 }

@@ -93,7 +93,8 @@ CONTROL_INFO& EngineRig::Control(EFI_QUESTION_ID question) {
 }
 
 CONTROL_INFO& EngineRig::Control(std::u16string_view prompt) {
-  CONTROL_INFO* control = FindControl([&](const CONTROL_INFO& each) { return HiiText(each.Handle, each.Prompt) == prompt; });
+  CONTROL_INFO* control =
+      FindControl([&](const CONTROL_INFO& each) { return HiiText(each.Handle, each.Prompt) == prompt; });
   if (!control) fake::Fault("no control says " + fake::Utf8(prompt));
   return *control;
 }
