@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <list>
 
-#include "refboard/forms/board_forms.h"
 #include "platform/base/byte_reader.h"
 #include "platform/base/debug.h"
 #include "platform/base/protocol.h"
@@ -13,6 +12,7 @@
 #include "platform/uefi/driver_health.h"
 #include "platform/uefi/firmware_volume.h"
 #include "platform/uefi/ifr.h"
+#include "refboard/forms/board_forms.h"
 #include "refboard/forms/board_status.h"
 #include "refboard/forms/system_summary.h"
 #include "refboard/volume.h"
