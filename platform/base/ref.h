@@ -11,6 +11,7 @@ class RefCounted {
   RefCounted(const RefCounted&) = delete;
   RefCounted& operator=(const RefCounted&) = delete;
 
+  bool IsShared() const { return references_ > 1; }
   void AddRef() { ++references_; }
   void Release() {
     if (--references_ == 0) delete this;

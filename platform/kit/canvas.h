@@ -41,6 +41,15 @@ class Canvas {
   void ClipDeviceRect(const Rect& rect) { state_.clip = state_.clip.Intersection(rect); }
   const Rect& GetDeviceClip() const { return state_.clip; }
 
+  // Bounds all that was drawn since the last Erase, in pixels of the bitmap.
+  const Rect& GetDrawnArea() const { return drawn_area_; }
+  // For whoever writes to the bitmap behind the canvas's back.
+  void AddDrawnArea(const Rect& area) { drawn_area_ = drawn_area_.Union(area); }
+  // Makes the drawn area transparent.
+  void Erase();
+  // Stores the pixel without blending, whatever the transform and the clip.
+  void ReplaceDeviceRect(const Rect& rect, Pixel pixel);
+
   // Covers the whole clip.
   void Fill(const Brush& brush);
   void DrawRect(const RectF& rect, const Brush& brush);
@@ -67,16 +76,18 @@ class Canvas {
     size_t clip_mask_count = 0;
   };
 
-  void FillDeviceRect(const Rect& rect, const Brush& brush);
+  Rect BeginDrawing(const Rect& area);
+  std::optional<Rect> ToWholePixels(const RectF& rect) const;
   void DrawMask(const MaskView& mask, const Brush& brush);
-  void BlendMask(const MaskView& mask, const Brush& brush);
+  void PaintArea(const Rect& area, const MaskView* mask, const Brush& brush);
   void BlendRow(int32_t x, int32_t y, std::span<Pixel> row, const BitmapEffect& effect);
   void DrawUnscaled(const Bitmap& bitmap, const Rect& source, Point at, const BitmapEffect& effect);
   void DrawTransformed(const Bitmap& bitmap, const Rect& source, const Matrix& to_device, const BitmapEffect& effect);
-  float DrawTextOutlines(std::u16string_view text, PointF origin, const Font& font, const Brush& brush);
+  void DrawGlyph(char32_t character, PointF origin, const Font& font, const Brush& brush);
 
   Bitmap& target_;
   State state_;
+  Rect drawn_area_;
   std::vector<State> saved_;
   std::vector<std::unique_ptr<Mask>> clip_masks_;
 };

@@ -92,6 +92,7 @@ struct Matrix {
   // Clockwise on the screen.
   static Matrix Rotation(float degrees, PointF pivot);
 
+  bool IsIdentity() const { return IsTranslation() && dx == 0 && dy == 0; }
   bool IsTranslation() const { return xx == 1 && yy == 1 && KeepsAxes(); }
   bool KeepsAxes() const { return xy == 0 && yx == 0; }
   PointF Map(PointF point) const { return {xx * point.x + xy * point.y + dx, yx * point.x + yy * point.y + dy}; }

@@ -30,6 +30,8 @@ class Typeface {
  public:
   static constexpr int32_t kDefaultSize = 12;
   static constexpr int32_t kMaxSize = 256;
+  // Glyphs are not hinted, so for even spacing each is rendered at this many offsets within a pixel.
+  static constexpr int32_t kPhases = 4;
 
   // The data must outlive the typeface. Null when it is no TrueType font.
   static std::unique_ptr<Typeface> FromMemory(std::span<const uint8_t> data);
@@ -42,7 +44,7 @@ class Typeface {
   // Sizes are in pixels; 0 or less stands for kDefaultSize.
   FontMetrics GetMetrics(int32_t size);
   // The result is good until the next call. Control characters have the shape of a blank.
-  const Glyph& GetGlyph(char32_t character, int32_t size);
+  const Glyph& GetGlyph(char32_t character, int32_t size, int32_t phase = 0);
   // Adds the glyph's outline, with the pen at `origin`.
   void AppendOutline(char32_t character, int32_t size, PointF origin, Path& path);
   void PurgeGlyphCache();
@@ -52,7 +54,7 @@ class Typeface {
 
   explicit Typeface(FT_FaceRec_* face);
   Strike& FindStrike(int32_t size);
-  const Glyph& RenderGlyph(Strike& strike, char32_t character);
+  Glyph RenderGlyph(char32_t character, int32_t size, int32_t phase);
   FT_FaceRec_* LoadGlyph(char32_t character, int32_t size);
 
   FT_FaceRec_* face_;
