@@ -12,3 +12,16 @@ if(KORU_FIRMWARE)
   add_custom_command(OUTPUT ${KORU_STRING_RESOURCE} DEPENDS ${KORU_STRING_PACKAGE}
       COMMAND ${KORU_WINDRES} --preprocessor=cat -O coff ${KORU_GENERATED}/resources/strings.rc ${KORU_STRING_RESOURCE})
 endif()
+
+set(KORU_FONT /usr/share/fonts/truetype/wqy/wqy-microhei.ttc CACHE FILEPATH "The TrueType font to cut fonts from")
+
+# koru_font(output texts...) cuts a font that covers those files. Cutting takes seconds, so it is done again only when
+# the set of characters has changed.
+function(koru_font output)
+  koru_generate(TOOL cut-font OUTPUT ${output}.characters DEPENDS ${ARGN} ARGS list ${output}.characters ${ARGN})
+  koru_generate(TOOL cut-font OUTPUT ${output} DEPENDS ${output}.characters ${KORU_FONT}
+      ARGS cut ${output} ${KORU_FONT} ${output}.characters)
+endfunction()
+
+koru_font(${KORU_GENERATED}/resources/built_in_font.ttf ${KORU_STRING_FILES})
+koru_embed(driver BuiltInFont ${KORU_GENERATED}/resources/built_in_font.ttf)
