@@ -60,6 +60,8 @@ class CAnimation {
  private:
   friend class CAnimator;
 
+  void Report(double part);
+
   CAnimationTarget* target_;
   EasingFunction easing_;
   uint32_t tag_;

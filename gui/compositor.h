@@ -39,6 +39,9 @@ class CCompositor final : public CPhaseCallback {
   // Entries never overlap; one that was merged into another stays behind, empty.
   std::span<const Rect> GetDirtyRects() const { return dirty_; }
 
+  // For a view that blurs its background; does nothing unless the canvas is the back buffer's.
+  void BlurBackBuffer(const Canvas& canvas);
+
   void OnPhase(Phase phase, uint32_t parameter) override;
 
  private:
@@ -56,6 +59,7 @@ class CCompositor final : public CPhaseCallback {
   Rect screen_rect_;
   std::vector<Rect> dirty_;
   bool output_suspended_ = false;
+  bool blurred_ = false;
 };
 
 // Blurs the bitmap in place with a box of radius 10 and makes it opaque.

@@ -1,7 +1,8 @@
 // What the toolkit needs of the application that runs on it. The application defines all of this.
 #pragma once
 
-// Once in every pass of the main loop, never in a modal one. No handler is running.
+// Once in every pass of the main loop, never in a modal one. No handler is running, so this is where pages
+// follow the changes of the HII database.
 void OnMainLoopPass();
 
 struct LayoutItem;

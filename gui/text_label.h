@@ -56,8 +56,7 @@ class CTextLabel : public CWidget {
  private:
   TextLayout MakeLayout(int32_t width, int32_t height) const;
   void FitViewToText();
-  void AlignLayout(TextLayout& layout) const;
-  void PaintShadow(Canvas& canvas) const;
+  void PaintShadow(Canvas& canvas, TextLayout layout) const;
 
   std::u16string text_;
   std::u16string family_name_ = u"Helvetica";

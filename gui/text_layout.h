@@ -33,7 +33,10 @@ struct TextLayout {
   float spacing_addition = 0;
   WrapMode mode = WrapMode::MultiLineWords;
   TextPlacement placement = TextPlacement::Top;
-  std::optional<size_t> caret;  // an index into `displayed`
+  // Each line puts the point that lies this part of its width from its start (0, 1/2 or 1) at the anchor.
+  float alignment = 0;
+  std::optional<float> anchor_x;  // by default that point of the rectangle
+  std::optional<size_t> caret;    // an index into `displayed`
   Font font;
   std::u16string_view source;
   std::u16string displayed;     // the source without its colour codes

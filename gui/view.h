@@ -96,6 +96,7 @@ class CView final : public RefCounted {
   void SetId(uint32_t id) { id_ = id; }
 
   CWidget* GetWidget() const { return widget_.get(); }
+  // Takes over the reference that the widget was born with.
   void SetWidget(CWidget* widget);
 
   // Geometry. Left and top count from the anchor, which is normally the parent.
@@ -234,11 +235,13 @@ class CView final : public RefCounted {
   void MarkLayout();
   bool IsDirty() const { return dirty_; }
   void InvalidateFlattened() { flattened_valid_ = false; }
-  // The screen area that the view's own surface can touch, outset and rotations included.
+  // The screen area that the view's own surface can touch, with outset, rotations and clips; empty when hidden.
   Rect GetPaintedArea() const;
   void RenderPass();
   // `origin` is the screen position of the bitmap that the canvas draws into; the rectangles must not overlap.
   void CompositePass(Canvas& canvas, std::span<const Rect> rects, const Rect& clip, Point origin);
+  // Whether the view, or one view below it, is opaque all over the area.
+  bool HidesWhatIsBehind(const Rect& area) const;
   bool CullIfOffScreen();
   void DropCacheSurfaces();
   CSurface* GetCacheSurface() const { return surface_.get(); }
@@ -311,8 +314,9 @@ class CView final : public RefCounted {
 
   void SetPosition(const Axis& axis, int32_t position);
   void SetSize(const Axis& axis, int32_t size);
-  void UpdateAbsolutePosition(const Axis& axis);
+  int32_t AbsolutePosition(const Axis& axis) const;
   void UpdateDescendantPositions(const Axis& axis);
+  void ApplyAlignment();
   void Align(const Axis& axis);
   void LayOutChildren();
   template <typename T>
@@ -322,8 +326,11 @@ class CView final : public RefCounted {
   void SetImage(const Bitmap* image);
   void InvalidateTree();
   void InvalidateFlattenedUpwards();
+  bool IsCulled() const;
   bool EnsureSurface();
   void RenderSurface();
+  CView* FindCoveringChild(const Rect& area) const;
+  void CompositeContent(Canvas& canvas, std::span<const Rect> rects, const Rect& clip, Point origin, uint8_t alpha);
   void RebuildFlattened();
 
   CView* FindFocusable(CView* from, CView* CView::*sibling, CView* CView::*first) const;
