@@ -4,6 +4,8 @@
 #include "refboard/forms/board_forms_driver.h"
 #include "refboard/keyboard/on_screen_keyboard.h"
 #include "refboard/options.h"
+#include "refboard/pictures/image_resources.h"
+#include "refboard/pointer/mouse.h"
 #include "refboard/probes/probes.h"
 #include "refboard/registers.h"
 
@@ -31,6 +33,8 @@ constexpr Part kParts[] = {
     {"damaged-setup-data", kVariant, BeforeDriver, DamageSetupData, "half of the setup data is overwritten"},
 
     {"key-codes", kStandard, Devices, InstallKeyCodeInput, "the key-code input protocol"},
+    {"mouse", kStandard, Devices, InstallMouse, "the mouse protocol, over the USB tablet"},
+    {"pictures", kStandard, Devices, InstallImageResources, "the image resource protocol"},
     {"screen-keyboard", kStandard, Devices, InstallOnScreenKeyboard, "the on-screen keyboard"},
 
     {"report-driver", kVariant, Devices, ReportDriver, "logs what the setup driver has installed"},

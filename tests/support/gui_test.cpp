@@ -8,6 +8,7 @@
 #include "platform/base/protocol.h"
 #include "platform/pictures/bmp.h"
 #include "platform/uefi/image_resource.h"
+#include "refboard/pictures/image_resources.h"
 
 namespace {
 
@@ -87,6 +88,7 @@ void InstallNumberedPictures() {
 GuiTest::GuiTest(Pictures pictures) {
   machine_.keyboard.patience = SIZE_MAX;
   if (pictures == Pictures::Numbered) InstallNumberedPictures();
+  if (pictures == Pictures::Board) refboard::InstallImageResources();
   InstallOnNewHandle(Mouse::Instance().GetMouse());
 
   CScreen::Instance().Reset(machine_.graphics.Protocol(), kWidth, kHeight);
