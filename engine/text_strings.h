@@ -25,9 +25,6 @@ uint64_t StrToNumber(std::u16string_view text, unsigned base);
 // 7 becomes "07".
 std::u16string FormatTwoDigits(uint32_t value);
 
-// The engine's formatter (see VSPrint). `capacity` counts the terminator; returns the characters written.
-size_t FormatString(char16_t* buffer, size_t capacity, const char16_t* format, ...);
-
 // Leaves out every colour sequence, whether it starts with ESC "[" or spells the ESC out as a backslash and "x1b".
 std::u16string StrStripColorCodes(std::u16string_view text);
 

@@ -50,10 +50,12 @@ void MarkScreenRowsDirty(size_t top, size_t bottom);
 void MarkScreenDirty();
 void FlushScreenLines();
 
-// A copy of the screen, or null when memory is short. RestoreTextScreen shows it again and frees it.
+// A copy of the screen, or null when memory is short. RestoreTextScreen shows it again and frees it;
+// RestoreScreenBuffer does the same without showing anything.
 struct TextScreenBuffer;
 TextScreenBuffer* SaveTextScreen();
 void RestoreTextScreen(TextScreenBuffer* saved);
+bool RestoreScreenBuffer(TextScreenBuffer* saved);
 
 // The power-on screen in text, and the area of it into which drivers write their messages.
 
