@@ -13,6 +13,9 @@ koru_setting(KORU_ACPI_OEM_ID "KORU" "The OEM id in the boot logo's ACPI table, 
              "char kAcpiOemId[] = \"@\"")
 koru_setting(KORU_ACPI_OEM_TABLE_ID "KORUBOOT" "The OEM table id in that table, up to 8 characters."
              "char kAcpiOemTableId[] = \"@\"")
+koru_setting(KORU_PASSWORD_MULTIPLIER 0x6D2B
+             "Scrambles the stored setup passwords: 0x7F to 0xFFFF. Changing it makes them unusable."
+             "uint16_t kPasswordMultiplier = @")
 
 get_property(settings GLOBAL PROPERTY KORU_SETTINGS)
 file(CONFIGURE OUTPUT ${KORU_GENERATED}/resources/build_settings.h

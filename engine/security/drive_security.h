@@ -46,13 +46,15 @@ struct DriveSecurityVariable {
   uint16_t Frozen = 0;
   uint16_t MasterPasswordInstalled = 0;
   uint16_t UserPasswordInstalled = 0;
-  uint16_t MasterPasswordOffered = 0;
-  uint16_t BoardProtectsUserPassword = 0;
+  uint16_t OpenedWithoutMaster = 0;    // 0 only when the master password unlocked the drive
+  uint16_t MasterPasswordOffered = 0;  // the board shows that question, and there is a user password
   // The storage of the two password questions. It stays zero: passwords go to the drive.
   char16_t UserPassword[kDrivePasswordLength] = {};
   char16_t MasterPassword[kDrivePasswordLength] = {};
 };
 static_assert(sizeof(DriveSecurityVariable) == 146 && offsetof(DriveSecurityVariable, UserPassword) == 18);
+
+void StoreDriveSecurityVariable(const DriveSecurityVariable& record);
 
 // The records are rebuilt only when the set of drives has changed; pointers to them last until then.
 uint16_t EnumerateSecuredDrives();
@@ -76,8 +78,13 @@ EFI_STATUS SetHddPasswordFromControl(const CONTROL_INFO& control, std::u16string
 EFI_STATUS UnlockDrive(std::u16string_view text, DRIVE_SECURITY_RECORD& drive, DrivePasswordKind kind);
 bool SetDrivePassword(size_t index, std::u16string_view text, DrivePasswordKind kind);
 
-// Acts once per boot.
+// Acts once per boot. The kept passwords are wiped on every call.
 void FreezeSecuredDrives();
+bool AreDrivesFrozen();
+
+// The drive's DriveSecurityStatus bits and DrivePasswordFlags now; 0 when it does not answer.
+uint16_t GetDriveStatus(const DRIVE_SECURITY_RECORD& drive);
+uint32_t GetDrivePasswordFlags(const DRIVE_SECURITY_RECORD& drive);
 
 // Handler of HOOK_CHECK_POST_PASSWORD: asks for the passwords of locked drives, now and whenever more appear.
 uint8_t UnlockDrivesAtPost();

@@ -48,6 +48,9 @@ uint64_t EncodePassword(void* buffer, uint64_t size_in_bytes);
 // The buffer is empty when memory is short.
 SecretBuffer CopyAndEncodePassword(std::u16string_view text, size_t size_in_bytes);
 
+// What typing this text grants. A stored field may hold the password encoded, or in plain capitals.
+AccessLevel AccessLevelOfPassword(std::u16string_view text);
+
 bool IsPasswordControlSet(const CONTROL_INFO& control);
 
 // Handlers of HOOK_CHECK_POST_PASSWORD (1: somebody logged in) and HOOK_BEFORE_SETUP. After three wrong passwords they

@@ -13,6 +13,11 @@ struct AHCI_DEVICE_LINK {
   AHCI_DEVICE_LINK* Previous;
 };
 
+inline constexpr uint8_t kAtaSetFeatures = 0xEF;
+// Its Features value, and the SectorCount that names one SATA feature.
+inline constexpr uint16_t kAtaDisableSataFeature = 0x90;
+inline constexpr uint16_t kSataSettingsPreservation = 6;
+
 #pragma pack(push, 1)
 struct ATA_COMMAND_BLOCK {
   void* Buffer = nullptr;

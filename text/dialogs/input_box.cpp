@@ -47,7 +47,8 @@ class InputBox {
     frame_.framed = frame_.titled_layout = true;
     frame_.title = HiiGetStringByLang(package_, title);
     if (!frame_.title) return EFI_UNSUPPORTED;
-    if (!std::all_of(records_.begin(), records_.end(), [this](const InputBoxField& record) { return IsUsable(record); })) {
+    if (!std::all_of(records_.begin(), records_.end(),
+                     [this](const InputBoxField& record) { return IsUsable(record); })) {
       return EFI_INVALID_PARAMETER;
     }
     Measure();
@@ -175,7 +176,8 @@ class InputBox {
 
 }  // namespace
 
-EFI_STATUS ShowTextInputBox(EFI_HII_HANDLE package, EFI_STRING_ID title, InputBoxField* fields, uint16_t count, InputBoxValidator validator) {
+EFI_STATUS ShowTextInputBox(EFI_HII_HANDLE package, EFI_STRING_ID title, InputBoxField* fields, uint16_t count,
+                            InputBoxValidator validator) {
   if (!package) return EFI_UNSUPPORTED;
   if (!fields || count == 0) return EFI_INVALID_PARAMETER;
   const ScopedApplicationTpl tpl;

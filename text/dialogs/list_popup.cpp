@@ -76,7 +76,8 @@ void KeepSelectionVisible(TextListPopup& popup) {
   const size_t rows = VisibleRows(popup);
   const size_t end = popup.first_visible + rows;
   if (popup.selected >= popup.first_visible && popup.selected < end) return;
-  const bool on_top = popup.selected < popup.first_visible || (popup.selected > end && popup.selected + rows <= popup.shown_count);
+  const bool on_top =
+      popup.selected < popup.first_visible || (popup.selected > end && popup.selected + rows <= popup.shown_count);
   popup.first_visible = on_top ? popup.selected : Minus(popup.selected + 1, rows);
 }
 
@@ -115,14 +116,17 @@ EFI_STATUS TextListPopupDraw(TextListPopup& popup) {
   return EFI_SUCCESS;
 }
 
-void ReportEntry(TextListPopup& popup, size_t index) { popup.Report({TextReport::Kind::Choice, static_cast<uint16_t>(index)}); }
+void ReportEntry(TextListPopup& popup, size_t index) {
+  popup.Report({TextReport::Kind::Choice, static_cast<uint16_t>(index)});
+}
 
 // The search starts at the selection, so entries that share a key take turns with the cursor.
 void ChooseByHotKey(TextListPopup& popup, const KEY_RECORD& key) {
   for (size_t step = 0; step < popup.items.size(); ++step) {
     const size_t index = (popup.selected + step) % popup.items.size();
     const PopupMenuItem& item = popup.items[index];
-    if (item.State == PopupItemState::Greyed || item.State == PopupItemState::HiddenAbort || !IsHotKeyOf(item, key)) continue;
+    if (item.State == PopupItemState::Greyed || item.State == PopupItemState::HiddenAbort || !IsHotKeyOf(item, key))
+      continue;
     if (!item.IsHidden()) popup.selected = index;
     return ReportEntry(popup, index);
   }
@@ -174,7 +178,8 @@ bool TextListPopup::SelectFrom(size_t index, bool downwards) {
 }
 
 bool IsHotKeyOf(const PopupMenuItem& item, const KEY_RECORD& key) {
-  return item.HotKey != DialogKey() && KeyMatches(key, item.HotKey.ScanCode, item.HotKey.UnicodeChar, item.HotKey.ShiftState);
+  return item.HotKey != DialogKey() &&
+         KeyMatches(key, item.HotKey.ScanCode, item.HotKey.UnicodeChar, item.HotKey.ShiftState);
 }
 
 void TextListPopupSetItems(TextListPopup& popup, PopupMenuDescriptor menu) {

@@ -36,7 +36,8 @@ uint8_t AttributeOfKind(uint32_t kind) {
 }
 
 size_t WidthFor(const TextMessageBox& box, const MessageTemplate& texts) {
-  const size_t width = std::max(GetStringMaxLineColumns(texts.Handle(), texts.Message), TextColumns(box.title.value_or(u""))) + kMargins;
+  const size_t width =
+      std::max(GetStringMaxLineColumns(texts.Handle(), texts.Message), TextColumns(box.title.value_or(u""))) + kMargins;
   const size_t footer = TextColumns(box.footer.value_or(u""));
   return std::min(footer > width ? footer + kFooterMargins : width, kWidestBox);
 }

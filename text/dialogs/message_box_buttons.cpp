@@ -54,7 +54,8 @@ void DrawCentred(const TextMessageBox& box, size_t row, std::u16string_view text
 void DrawProgressBar(const TextMessageBox& box) {
   const size_t percentage = std::min(box.percentage, kComplete);
   const size_t room = Minus(box.width, 2);
-  DrawString(box.column + 1, ButtonRow(box), std::u16string(FilledCells(room, percentage), kFullBlock), box.background | EFI_CYAN);
+  DrawString(box.column + 1, ButtonRow(box), std::u16string(FilledCells(room, percentage), kFullBlock),
+             box.background | EFI_CYAN);
   DrawCentred(box, SeparatorRow(box), Format(u"%u%%", percentage));
   if (box.footer) DrawCentred(box, box.row + box.height - 1, Ellipsize(*box.footer, room));
 }

@@ -10,7 +10,8 @@ namespace {
 
 class PopupMenu {
  public:
-  PopupMenu(const PopupMenuDescriptor& texts, std::span<PopupMenuItem> items, uint16_t& index) : texts_(texts), items_(items), index_(index) {
+  PopupMenu(const PopupMenuDescriptor& texts, std::span<PopupMenuItem> items, uint16_t& index)
+      : texts_(texts), items_(items), index_(index) {
     for (PopupMenuItem& item : items_) {
       if (item.Text == PopupMenuItem::kHidden) item.State = PopupItemState::HiddenChoice;
     }
@@ -57,10 +58,12 @@ class PopupMenu {
   }
 
   bool CallerChangedItems() const {
-    return !std::equal(popup_.items.begin(), popup_.items.end(), positions_.begin(), [&](const PopupMenuItem& shown, size_t position) {
-      const PopupMenuItem& now = items_[position];
-      return shown.Text == now.Text && shown.State == now.State && shown.Callback == now.Callback && shown.HotKey == now.HotKey;
-    });
+    return !std::equal(popup_.items.begin(), popup_.items.end(), positions_.begin(),
+                       [&](const PopupMenuItem& shown, size_t position) {
+                         const PopupMenuItem& now = items_[position];
+                         return shown.Text == now.Text && shown.State == now.State && shown.Callback == now.Callback &&
+                                shown.HotKey == now.HotKey;
+                       });
   }
 
   // A callback closes the menu by hiding entries until one without a callback lies under the cursor.

@@ -10,7 +10,8 @@ class SecretText {
  public:
   SecretText() = default;
   // A longer text is cut. It is false when memory is short.
-  explicit SecretText(size_t capacity, std::u16string_view text = {}) : block_(SecretBuffer::Allocate((capacity + 1) * sizeof(char16_t))) {
+  explicit SecretText(size_t capacity, std::u16string_view text = {})
+      : block_(SecretBuffer::Allocate((capacity + 1) * sizeof(char16_t))) {
     Assign(text);
   }
 

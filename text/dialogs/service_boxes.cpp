@@ -121,7 +121,8 @@ EFI_STATUS ShowTextProgressBoxEx(uint8_t operation, const char16_t* title, const
   if (!box) return EFI_UNSUPPORTED;
   if (operation == kProgressOpen) return OpenProgressBox(title, message, footer, *box);
 
-  const auto open = std::find_if(gProgressBoxes.begin(), gProgressBoxes.end(), [&](auto& each) { return each.get() == *box; });
+  const auto open =
+      std::find_if(gProgressBoxes.begin(), gProgressBoxes.end(), [&](auto& each) { return each.get() == *box; });
   if (open == gProgressBoxes.end()) return EFI_UNSUPPORTED;
   if (operation == kProgressUpdate) {
     UpdateProgress(**open, message, percentage, pressed);

@@ -13,7 +13,9 @@ constexpr uint64_t kKeyWait = 50 * kTimerMillisecond;
 }  // namespace
 
 // Without its timer a reader still gives keys.
-TextActionReader::TextActionReader() { CreateTimerEvent(&timer_, TextActionReaderTick, this, TimerPeriodic, kTickPeriod); }
+TextActionReader::TextActionReader() {
+  CreateTimerEvent(&timer_, TextActionReaderTick, this, TimerPeriodic, kTickPeriod);
+}
 
 TextActionReader::~TextActionReader() { CloseTimerEvent(&timer_); }
 

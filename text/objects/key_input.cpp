@@ -43,7 +43,8 @@ class KeySource {
 
  private:
   KEYCODE_INPUT_PROTOCOL* key_codes_ = HandleProtocol<KEYCODE_INPUT_PROTOCOL>(gST->ConsoleInHandle);
-  EFI_SIMPLE_TEXT_INPUT_EX_PROTOCOL* extended_ = HandleProtocol<EFI_SIMPLE_TEXT_INPUT_EX_PROTOCOL>(gST->ConsoleInHandle);
+  EFI_SIMPLE_TEXT_INPUT_EX_PROTOCOL* extended_ =
+      HandleProtocol<EFI_SIMPLE_TEXT_INPUT_EX_PROTOCOL>(gST->ConsoleInHandle);
 };
 
 }  // namespace

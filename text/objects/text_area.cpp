@@ -4,8 +4,8 @@
 
 #include "engine/forms/ifr_access.h"
 #include "engine/hii/hii_strings.h"
-#include "text/objects/text_colors.h"
 #include "text/objects/action_reader.h"
+#include "text/objects/text_colors.h"
 #include "text/screen/screen_buffer.h"
 #include "text/screen/screen_layout.h"
 #include "text/screen/text_metrics.h"
@@ -45,7 +45,8 @@ EFI_STATUS TextAreaDraw(TextArea& area) {
   area.lines_shown = scrolls ? area.height : lines.size();
   Blank(area, area.column, area.width);
   for (size_t i = 0; i < area.lines_shown; ++i) {
-    DrawStringAligned(area.column, area.column + area.width, area.row + i, area.justification, lines[area.scroll_offset + i], area.Attribute());
+    DrawStringAligned(area.column, area.column + area.width, area.row + i, area.justification,
+                      lines[area.scroll_offset + i], area.Attribute());
   }
   // Scroll marks may be left beside the panel.
   if (in_help && !scrolls) Blank(area, area.column + area.width, 1);
@@ -59,7 +60,8 @@ EFI_STATUS TextAreaHandleAction(TextArea& area, TextActionReader& reader) {
     area.refresh_countdown = area.control.RefreshPeriod();
     return EFI_SUCCESS;
   }
-  const KEY_ACTION action = reader.IsKey() && area.frame_kind == TextFrameKind::Help ? reader.MappedAction() : KEY_ACTION_NONE;
+  const KEY_ACTION action =
+      reader.IsKey() && area.frame_kind == TextFrameKind::Help ? reader.MappedAction() : KEY_ACTION_NONE;
   if (action == KEY_ACTION_HELP_UP || action == KEY_ACTION_HELP_DOWN) {
     area.scroll_offset = action == KEY_ACTION_HELP_UP ? Minus(area.scroll_offset, 1) : area.scroll_offset + 1;
     area.Draw();

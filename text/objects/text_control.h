@@ -48,7 +48,9 @@ struct TextControl : TextObjectClass<TextControl, TextObject, TextControlMethods
   virtual EFI_STATUS SetFocus(bool focus) { return TextControlMethods.SetFocus(*this, focus); }
   virtual EFI_STATUS SetPosition(size_t x, size_t y) { return TextControlMethods.SetPosition(*this, x, y); }
   virtual EFI_STATUS SetDimensions(size_t w, size_t h) { return TextControlMethods.SetDimensions(*this, w, h); }
-  virtual EFI_STATUS SetAttributes(uint8_t fore, uint8_t back) { return TextControlMethods.SetAttributes(*this, fore, back); }
+  virtual EFI_STATUS SetAttributes(uint8_t fore, uint8_t back) {
+    return TextControlMethods.SetAttributes(*this, fore, back);
+  }
   virtual EFI_STATUS GetControlHeight(const TextFrameColumns* frame, size_t& rows) {
     return TextControlMethods.GetControlHeight(*this, frame, rows);
   }
@@ -88,7 +90,8 @@ struct TextControlClass : TextObjectClass<Self, Base, Table> {
     return Table.SetAttributes ? Table.SetAttributes(this->self(), fore, back) : Base::SetAttributes(fore, back);
   }
   EFI_STATUS GetControlHeight(const TextFrameColumns* frame, size_t& rows) override {
-    return Table.GetControlHeight ? Table.GetControlHeight(this->self(), frame, rows) : Base::GetControlHeight(frame, rows);
+    return Table.GetControlHeight ? Table.GetControlHeight(this->self(), frame, rows)
+                                  : Base::GetControlHeight(frame, rows);
   }
 };
 
@@ -101,4 +104,5 @@ EFI_STATUS TextFocusableSetFocus(T& object, bool focused) {
 }
 
 // The record of something that no form holds. The statement must outlive the object.
-CONTROL_INFO MakeControlRecord(EFI_HII_HANDLE package, const void* statement, ControlType type = ControlType::Placeholder);
+CONTROL_INFO MakeControlRecord(EFI_HII_HANDLE package, const void* statement,
+                               ControlType type = ControlType::Placeholder);

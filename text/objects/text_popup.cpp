@@ -3,8 +3,8 @@
 #include <algorithm>
 
 #include "engine/forms/ifr_op.h"
-#include "text/objects/text_colors.h"
 #include "engine/text_strings.h"
+#include "text/objects/text_colors.h"
 #include "text/screen/drawing.h"
 #include "text/screen/screen_buffer.h"
 #include "text/screen/text_metrics.h"
@@ -65,7 +65,8 @@ void TextPopup::UsePopupColors() {
 
 void TextPopupDrawLine(const TextPopup& popup, std::u16string_view text, size_t row) {
   const uint8_t opcode = IfrOp(popup.control.IfrOp).Code();
-  const bool colorless = popup.control.Type == ControlType::OneOf || opcode == EFI_IFR_STRING_OP || opcode == EFI_IFR_REF_OP;
+  const bool colorless =
+      popup.control.Type == ControlType::OneOf || opcode == EFI_IFR_STRING_OP || opcode == EFI_IFR_REF_OP;
   std::u16string line = colorless ? StrStripColorCodes(text) : std::u16string(text);
   if (opcode == EFI_IFR_PASSWORD_OP || opcode == EFI_IFR_STRING_OP) {
     const size_t lines = popup.width ? (line.size() + popup.width - 1) / popup.width : 0;

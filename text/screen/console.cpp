@@ -54,7 +54,8 @@ void ClearGraphicsScreen() {
   if (!gGraphicsOutput) return;
   EFI_GRAPHICS_OUTPUT_BLT_PIXEL black{};
   const EFI_GRAPHICS_OUTPUT_MODE_INFORMATION& mode = *gGraphicsOutput->Mode->Info;
-  gGraphicsOutput->Blt(gGraphicsOutput, &black, EfiBltVideoFill, 0, 0, 0, 0, mode.HorizontalResolution, mode.VerticalResolution, 0);
+  gGraphicsOutput->Blt(gGraphicsOutput, &black, EfiBltVideoFill, 0, 0, 0, 0, mode.HorizontalResolution,
+                       mode.VerticalResolution, 0);
   // That wiped the text off the display but not off a serial terminal, so no cell counts as sent any more.
   FlushedScreen().Fill(0, 0);
 }

@@ -26,7 +26,8 @@ uint8_t UefiColor(uint8_t code, uint8_t first_code) {
 uint8_t ApplyColors(uint8_t attribute, const ColorSequence& colors) {
   if (colors.Background != kColorUnchanged) attribute = (attribute & 0x0F) | UefiColor(colors.Background, 40) << 4;
   if (colors.Foreground != kColorUnchanged) attribute = (attribute & ~kColorBits) | UefiColor(colors.Foreground, 30);
-  if (colors.Intensity != kColorUnchanged) attribute = (attribute & ~kBrightBit) | (colors.Intensity & 1 ? kBrightBit : 0);
+  if (colors.Intensity != kColorUnchanged)
+    attribute = (attribute & ~kBrightBit) | (colors.Intensity & 1 ? kBrightBit : 0);
   return attribute;
 }
 
@@ -37,7 +38,8 @@ void DrawUpTo(size_t column, size_t row, size_t end, std::u16string_view text, u
   TextScreenBuffer& screen = CurrentScreen();
   end = std::min(end, ScreenCells());
   size_t cell = std::min(CellAt(column, row), end);
-  if (attribute != kKeepAttribute) std::fill_n(screen.attributes.begin() + cell, std::min(width, end - cell), attribute);
+  if (attribute != kKeepAttribute)
+    std::fill_n(screen.attributes.begin() + cell, std::min(width, end - cell), attribute);
 
   uint8_t running = attribute;
   for (; !text.empty() && cell < end; text.remove_prefix(1)) {
@@ -66,7 +68,9 @@ void DrawString(size_t column, size_t row, std::u16string_view text, uint8_t att
   DrawUpTo(column, row, ScreenCells(), text, attribute);
 }
 
-void DrawGlyph(size_t column, size_t row, char16_t glyph, uint8_t attribute) { DrawString(column, row, {&glyph, 1}, attribute); }
+void DrawGlyph(size_t column, size_t row, char16_t glyph, uint8_t attribute) {
+  DrawString(column, row, {&glyph, 1}, attribute);
+}
 
 void DrawChar(char16_t character, size_t cell) {
   if (cell >= ScreenCells()) return;
@@ -74,7 +78,8 @@ void DrawChar(char16_t character, size_t cell) {
   CurrentScreen().attributes[cell] = kWhiteOnBlack;
 }
 
-void DrawWrappedString(size_t column, size_t row, size_t width, size_t max_lines, std::u16string_view text, uint8_t attribute) {
+void DrawWrappedString(size_t column, size_t row, size_t width, size_t max_lines, std::u16string_view text,
+                       uint8_t attribute) {
   const std::vector<std::u16string> lines = StrWordWrap(text, width);
   for (size_t next = 0, drawn = 0; next < lines.size() && drawn < max_lines; ++drawn) {
     DrawString(column, row + drawn, lines[next++], attribute);
@@ -83,7 +88,8 @@ void DrawWrappedString(size_t column, size_t row, size_t width, size_t max_lines
   }
 }
 
-void DrawStringAligned(size_t left, size_t right, size_t row, Justification justification, std::u16string_view text, uint8_t attribute) {
+void DrawStringAligned(size_t left, size_t right, size_t row, Justification justification, std::u16string_view text,
+                       uint8_t attribute) {
   const size_t width = TextColumns(text);
   switch (justification) {
     case Justification::Right:

@@ -14,8 +14,10 @@ inline constexpr char16_t kUpTriangle = u'▲';
 inline constexpr char16_t kDownTriangle = u'▼';
 
 void DrawGlyph(size_t column, size_t row, char16_t glyph, uint8_t attribute);
-void DrawWrappedString(size_t column, size_t row, size_t width, size_t max_lines, std::u16string_view text, uint8_t attribute);
-void DrawStringAligned(size_t left, size_t right, size_t row, Justification justification, std::u16string_view text, uint8_t attribute);
+void DrawWrappedString(size_t column, size_t row, size_t width, size_t max_lines, std::u16string_view text,
+                       uint8_t attribute);
+void DrawStringAligned(size_t left, size_t right, size_t row, Justification justification, std::u16string_view text,
+                       uint8_t attribute);
 
 // A line across a framed box, joined to its sides.
 void DrawSeparator(size_t column, size_t row, size_t width);

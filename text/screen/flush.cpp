@@ -41,7 +41,9 @@ class Flusher {
   }
 
  private:
-  size_t NextGlyph(size_t cell) const { return std::min(cell + (IsWideGlyph(now_.characters[cell]) ? 2 : 1), row_end_); }
+  size_t NextGlyph(size_t cell) const {
+    return std::min(cell + (IsWideGlyph(now_.characters[cell]) ? 2 : 1), row_end_);
+  }
 
   Stretch RunFrom(size_t first) const {
     size_t end = first;

@@ -20,7 +20,9 @@ void CopyCells(size_t from, size_t to, size_t count) {
   std::copy_n(screen.characters.begin() + from, count, screen.characters.begin() + to);
 }
 
-void BlankCharacters(size_t first, size_t count) { std::fill_n(CurrentScreen().characters.begin() + first, count, u' '); }
+void BlankCharacters(size_t first, size_t count) {
+  std::fill_n(CurrentScreen().characters.begin() + first, count, u' ');
+}
 
 void ScrollToBottomRow() {
   ScrollPostMessageArea();
@@ -96,7 +98,8 @@ void ScrollPostMessageArea() {
   const PostMessageArea& area = gPostMessageArea;
   const size_t width = Minus(RightLimit(), area.left);
   if (area.top >= BottomRow() || width == 0) return;
-  for (size_t row = area.top; row < BottomRow(); ++row) CopyCells(CellAt(area.left, row + 1), CellAt(area.left, row), width);
+  for (size_t row = area.top; row < BottomRow(); ++row)
+    CopyCells(CellAt(area.left, row + 1), CellAt(area.left, row), width);
   BlankCharacters(CellAt(area.left, BottomRow()), width);
 }
 

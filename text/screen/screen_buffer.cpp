@@ -13,7 +13,8 @@ PoolPtr<TextScreenBuffer> gCurrent;
 PoolPtr<TextScreenBuffer> gFlushed;
 
 PoolPtr<TextScreenBuffer> AllocateScreen() {
-  return PoolPtr<TextScreenBuffer>(reinterpret_cast<TextScreenBuffer*>(Buffer::Allocate(sizeof(TextScreenBuffer)).Release()));
+  return PoolPtr<TextScreenBuffer>(
+      reinterpret_cast<TextScreenBuffer*>(Buffer::Allocate(sizeof(TextScreenBuffer)).Release()));
 }
 
 }  // namespace

@@ -35,7 +35,9 @@ size_t StrFitWidth(std::u16string_view text, size_t columns) {
   return text.size();
 }
 
-std::u16string_view CutToWidth(std::u16string_view text, size_t columns) { return text.substr(0, StrFitWidth(text, columns)); }
+std::u16string_view CutToWidth(std::u16string_view text, size_t columns) {
+  return text.substr(0, StrFitWidth(text, columns));
+}
 
 std::u16string Ellipsize(std::u16string_view text, size_t columns) {
   if (TextColumns(text) <= columns) return std::u16string(text);
