@@ -66,7 +66,7 @@ function(koru_uefi_image name kind main)
   koru_own_code(${name})
   set_target_properties(${name} PROPERTIES SUFFIX .efi)
   target_compile_definitions(${name} PRIVATE KORU_IMAGE_MAIN=${main})
-  target_link_options(${name} PRIVATE -nostdlib -s -Wl,-e,ImageEntry,-Map,${name}.map
+  target_link_options(${name} PRIVATE -nostdlib -static -s -Wl,-e,ImageEntry,-Map,${name}.map
                       -Wl,--subsystem,${subsystem_${kind}},--image-base,0,--dynamicbase,--no-insert-timestamp
                       -Wl,--disable-auto-import,--exclude-all-symbols)
   target_link_libraries(${name} PRIVATE platform)
