@@ -174,12 +174,18 @@ EFI_STATUS RouteActionConfig(const CONTROL_INFO& control) {
 }
 
 SpecialConditionTest FindSpecialConditionTest(const CONTROL_INFO& control) {
-  for (IfrOp condition = control.Condition; condition.IsBefore(control.IfrOp) && condition.IsCondition();
-       condition = condition.Address() + ConditionPrefixLength(condition)) {
+  IfrOp condition = control.Condition;
+  while (condition.IsBefore(control.IfrOp) && condition.IsCondition()) {
+    // One that closes before the control is about its neighbours.
+    if (const IfrOp after = condition.NextSibling(); after && !IfrOp(control.IfrOp).IsBefore(after)) {
+      condition = after;
+      continue;
+    }
     const IfrOp test = HidesOrGrays(condition) ? FirstValueTest(condition) : condition;
     if (!test) break;
     const uint32_t variable_id = TestedVariable(control, condition);
     if (const SPECIAL_GUID_INFO* info = FindSpecialGuid(variable_id)) return {test, variable_id, info};
+    condition = condition.Address() + ConditionPrefixLength(condition);
   }
   return {};
 }
