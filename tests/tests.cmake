@@ -15,6 +15,14 @@ if(KORU_FIRMWARE)
     set_target_properties(${name} PROPERTIES EXCLUDE_FROM_ALL TRUE)
     add_dependencies(benchmarks ${name})
   endforeach()
+
+  # A probe runs a part of the driver on the real firmware for a scenario. It starts at ProbeMain.
+  file(GLOB probes CONFIGURE_DEPENDS ${tests}/vm/*_probe.cpp)
+  foreach(source ${probes})
+    cmake_path(GET source STEM name)
+    koru_uefi_image(${name} APPLICATION ProbeMain ${source})
+    target_link_libraries(${name} PRIVATE driver_archive refboard)
+  endforeach()
   return()
 endif()
 

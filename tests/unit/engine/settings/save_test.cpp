@@ -1,0 +1,208 @@
+#include "engine/settings/save.h"
+
+#include <gmock/gmock.h>
+
+#include "engine/boot/boot_options.h"
+#include "engine/boot/legacy_order.h"
+#include "engine/security/passwords.h"
+#include "engine/settings/order_slots.h"
+#include "tests/support/forms_rig.h"
+
+namespace {
+
+using namespace ifr;
+using testing::ElementsAre;
+using testing::IsEmpty;
+using Order = std::vector<uint16_t>;
+
+constexpr uint32_t kActive = BOOT_OPTION::kActive;
+constexpr uint16_t kMarker = 0xFFFF;
+
+struct Save : testing::Test, FormsRig {
+  void AddOption(const OptionKind& kind, uint16_t number, uint32_t attributes) {
+    kind.options.push_back({.Number = number, .Attributes = attributes, .FilePath = fake::DevicePath().bytes()});
+    machine.variables.Set(kind.VariableName(number), kGlobalVariableGuid, Pack(attributes, uint32_t{0}));
+  }
+  uint8_t StoredAttributes(const char16_t* name) { return machine.variables.Data(name).at(0); }
+  static void Choose(uint32_t id, size_t slot, uint16_t value) { CacheWriteValue(id, 2 * slot, 2, &value); }
+};
+
+TEST_F(Save, WritesEverythingAndNamesOnlyTheChangesThatWereLost) {
+  Store(2, Code{1, 0});
+  Store(40, Code{1, 0});
+  Store(41, Code{1, 0});
+  gSetupData.Variables[42].VarStoreId = kSettingsChangedVarStoreId;
+  ResetSetupTables();
+  Load({Numeric({1})});
+  machine.variables.write_status = [](std::u16string_view name) {
+    return name == u"Fixed2" || name == u"Fixed40" ? EFI_WRITE_PROTECTED : EFI_SUCCESS;
+  };
+  EXPECT_TRUE(SaveChanges(nullptr));
+  EXPECT_THAT(machine.variables.writes, testing::Contains(u"Fixed41"));
+  EXPECT_THAT(Stored(42), IsEmpty());
+
+  Choose(2, 0, 9);
+  SetValue(1, 5);
+  gSettingsModified = true;
+  EXPECT_FALSE(SaveChanges(nullptr));
+  EXPECT_EQ(driver.store[0], 5);
+  EXPECT_THAT(Stored(42), ElementsAre(1, 0));
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_TRUE(boxes[0].ends_with(u": Fixed2"));
+  EXPECT_EQ(machine.protocols.TimesInstalled(ENGINE_EVENT_BEFORE_SAVE), 2u);
+  EXPECT_EQ(machine.protocols.TimesInstalled(ENGINE_EVENT_AFTER_SAVE), 2u);
+}
+
+TEST_F(Save, DisabledSlotsBecomeInactiveOptions) {
+  for (const OptionKind* kind : {&kBootOptions, &kDriverOptions}) {
+    AddOption(*kind, 1, kActive);
+    AddOption(*kind, 2, kActive);
+    AddOption(*kind, 3, 0);
+    AddOption(*kind, 4, BOOT_OPTION::kHidden);
+    Store(kind->order_variable_id, ElementBytes(Order{1, 2, 4, 3}));
+  }
+  EnterSetup();
+  EXPECT_THAT(ToOrder(Cached(VARIABLE_ID_BOOT_ORDER)), ElementsAre(1, 2, 4, kMarker));
+  WriteAllSettings();
+  EXPECT_EQ(machine.protocols.TimesInstalled(ENGINE_EVENT_BOOT_ORDER_CHANGED), 0u);
+
+  Choose(VARIABLE_ID_BOOT_ORDER, 0, 2);
+  Choose(VARIABLE_ID_BOOT_ORDER, 1, kMarker);
+  Choose(VARIABLE_ID_DRIVER_ORDER, 3, 3);
+  EXPECT_THAT(WriteAllSettings(), IsEmpty());
+  EXPECT_THAT(kBootOptions.ReadStoredOrder(), ElementsAre(2, 4, 1, 3));
+  EXPECT_EQ(StoredAttributes(u"Boot0001"), 0);
+  EXPECT_EQ(StoredAttributes(u"Boot0004"), BOOT_OPTION::kHidden);
+  EXPECT_EQ(StoredAttributes(u"Driver0003"), kActive);
+  EXPECT_EQ(machine.protocols.TimesInstalled(ENGINE_EVENT_BOOT_ORDER_CHANGED), 1u);
+}
+
+TEST_F(Save, OrdersSurviveASaveBeforeDiscoveryAndShortOnesArePadded) {
+  Store(VARIABLE_ID_BOOT_ORDER, ElementBytes(Order{2}));
+  EnterSetup();
+  WriteAllSettings();
+  EXPECT_THAT(kBootOptions.ReadStoredOrder(), ElementsAre(2));
+
+  for (uint16_t number : {1, 2, 3}) AddOption(kBootOptions, number, kActive);
+  machine.variables.Set(u"Boot0003", kGlobalVariableGuid, Code{1, 1});
+  WriteAllSettings();
+  EXPECT_THAT(kBootOptions.ReadStoredOrder(), ElementsAre(2, 1, 3));
+  EXPECT_THAT(machine.variables.Data(u"Boot0003"), ElementsAre(1, 1));
+  Choose(VARIABLE_ID_BOOT_ORDER, 2, 3);
+  EXPECT_THAT(ToOrder(Cached(VARIABLE_ID_BOOT_ORDER)), ElementsAre(2, 3, kMarker));
+}
+
+struct LegacySave : Save {
+  LegacySave() {
+    table[4].DeviceHandle = machine.protocols.AddDevice(sata);
+    table[6].DeviceHandle = machine.protocols.AddDevice(fake::DevicePath().PciRoot().Usb(1));
+    bios.GetBbsInfo = [](auto*, uint16_t* disks, auto**, uint16_t* count, BBS_TABLE** entries) {
+      *disks = 0;
+      *count = std::size(table);
+      *entries = table;
+      return EFI_SUCCESS;
+    };
+    machine.protocols.Install(&bios);
+  }
+
+  static Code Disks(const Order& entries) {
+    Code bytes;
+    LEGACY_DEV_ORDER_GROUP{2, entries}.AppendTo(&bytes);
+    return bytes;
+  }
+
+  void AddGroup(uint16_t number, size_t offset, std::vector<LEGACY_DEVICE_ENTRY> devices) {
+    AddOption(kBootOptions, number, kActive);
+    gBootOptions.back().FilePath = fake::DevicePath().Node(BBS_DEVICE_PATH, BBS_BBS_DP, Code{2, 0, 0, 0, 0}).bytes();
+    gBootOptions.back().LegacyGroupOffset = offset;
+    gBootOptions.back().LegacyDevices = std::move(devices);
+  }
+
+  static inline BBS_TABLE table[8];
+  EFI_LEGACY_BIOS_PROTOCOL bios{};
+  fake::DevicePath sata = fake::DevicePath().PciRoot().Sata(0);
+};
+
+TEST_F(LegacySave, GroupsFollowTheBootOrderAndDisabledDevicesAreNamed) {
+  AddGroup(1, 0, {{4, u""}, {5, u""}});
+  AddGroup(2, 10, {{6, u""}});
+  Store(VARIABLE_ID_BOOT_ORDER, ElementBytes(Order{1, 2}));
+  Store(VARIABLE_ID_LEGACY_DEV_ORDER, Join({Disks({5, 0xFF04}), Disks({6})}));
+  EnterSetup();
+  EXPECT_EQ(Cached(VARIABLE_ID_LEGACY_DEV_ORDER), Join({Disks({5, kMarker}), Disks({6})}));
+
+  Choose(VARIABLE_ID_BOOT_ORDER, 0, 2);
+  EXPECT_THAT(WriteAllSettings(), IsEmpty());
+  EXPECT_EQ(Stored(VARIABLE_ID_LEGACY_DEV_ORDER), Join({Disks({6}), Disks({5, 0xFF04})}));
+  EXPECT_EQ(Cached(VARIABLE_ID_LEGACY_DEV_ORDER), Join({Disks({6}), Disks({5, kMarker})}));
+  EXPECT_EQ(gBootOptions[0].LegacyGroupOffset, 8u);
+  EXPECT_EQ(machine.variables.Data(u"DisabledDevs", kBootManagerGuid), sata.bytes());
+}
+
+TEST_F(LegacySave, DefaultGroupsAreArrangedWithUsbDisksApart) {
+  Store(VARIABLE_ID_LEGACY_DEV_ORDER, Join({Disks({6}), Disks({5, 4})}));
+  const Buffer arranged = ArrangeDefaultLegacyDevOrder(Join({Disks({4, 5}), Disks({6})}));
+  EXPECT_EQ(Code(arranged.begin(), arranged.end()), Join({Disks({6}), Disks({4, 5})}));
+  EXPECT_FALSE(ArrangeDefaultLegacyDevOrder(Code(18, 0xFF)));
+}
+
+TEST_F(Save, DiscardGoesBackToTheLastSave) {
+  Load({EfiVarStore(2, "NeverStored", 1), Numeric({1, 0, EFI_IFR_FLAG_CALLBACK}), Numeric({2, 0, 0, 2}, {Default(7)})});
+  SetValue(1, 1);
+  SetValue(2, 1);
+  Choose(VARIABLE_ID_LANGUAGE, 0, 1);
+  gSettingsModified = true;
+  EXPECT_TRUE(DiscardChanges(false));
+  EXPECT_THAT((std::array{Value(1), Value(2), CacheReadNumber(VARIABLE_ID_LANGUAGE, 0, 2)}), ElementsAre(0, 7, 0));
+  EXPECT_THAT(driver.actions, ElementsAre(EFI_BROWSER_ACTION_RETRIEVE));
+  EXPECT_FALSE(gSettingsModified);
+
+  Choose(VARIABLE_ID_LANGUAGE, 0, 1);
+  WriteAllSettings();
+  gSettingsSaved = gSettingsModified = true;
+  DiscardChanges(false);
+  EXPECT_EQ(CacheReadNumber(VARIABLE_ID_LANGUAGE, 0, 2), 1u);
+  EXPECT_TRUE(gSettingsModified);
+}
+
+TEST_F(Save, LoadingDefaultsAsksDriversFirstAndLeavesPasswordsAndLanguage) {
+  Store(VARIABLE_ID_ZEPLVX_SETUP, Code(81));
+  const auto interactive = [](uint16_t id) { return Numeric({id, id, EFI_IFR_FLAG_CALLBACK}, {Default(7)}); };
+  Load({VarStore(2, "ZEPLVXSetup", 81, PasswordVariable::kGuid), VarStore(3, "PlatformLang", 6, kGlobalVariableGuid),
+        interactive(1), interactive(2), Numeric({3, 3}, {Default(7)}), Password({4, 0, 0, 2}, 20),
+        Checkbox({5, 80, 0, 2}, EFI_IFR_CHECKBOX_DEFAULT), Numeric({6, 0, 0, 3})});
+  driver.on_callback = [](const ScriptedFormDriver::Call& call) {
+    call.value->u8 = 9;
+    return call.question == 1 ? EFI_SUCCESS : EFI_UNSUPPORTED;
+  };
+  SetValue(4, 'p');
+  SetValue(6, 1);
+  LoadValuesFromCache(gOptimalCache, nullptr);
+  EXPECT_THAT((std::array{Value(1), Value(2), Value(3), Value(4), Value(5), Value(6)}),
+              ElementsAre(9, 7, 7, 'p', 1, 1));
+  EXPECT_TRUE(gSettingsModified);
+}
+
+TEST_F(Save, APageIsSavedOrDiscardedWithThePagesBelowItAndNothingElse) {
+  Store(VARIABLE_ID_BOOT_ORDER, Code{1, 0});
+  driver.Publish(ScriptedFormDriver::WithStore({
+      VarStore(2, "BootOrder", 2, kGlobalVariableGuid),
+      Form(1, {Numeric({1, 0})}),
+      Form(2, {Numeric({2, 1}), Ref(10, 3), Numeric({4, 500}), Numeric({5, 0, 0, 2})}),
+      Form(3, {Numeric({3, 2}), Ref(11, 2)}),
+  }));
+  EnterSetup();
+  for (uint16_t id = 1; id <= 4; ++id) SetValue(id, id);
+  gCurrentCache[VARIABLE_ID_BOOT_ORDER][0] = 0xFF;
+  EXPECT_EQ(SavePageValues(Page(2).PageIndex), EFI_SUCCESS);
+  EXPECT_THAT(Code(&driver.store[0], &driver.store[3]), ElementsAre(0, 2, 3));
+  EXPECT_THAT(Stored(VARIABLE_ID_BOOT_ORDER), ElementsAre(1, 0));
+
+  SetValue(3, 9);
+  driver.route_status = EFI_DEVICE_ERROR;
+  EXPECT_EQ(SavePageValues(Page(2).PageIndex), EFI_DEVICE_ERROR);
+  EXPECT_EQ(DiscardPageValues(Page(2).PageIndex), EFI_SUCCESS);
+  EXPECT_THAT((std::array{Value(1), Value(3)}), ElementsAre(1, 3));
+}
+
+}  // namespace

@@ -1,0 +1,97 @@
+// Runs the settings engine without a screen, over the board's forms and those of the firmware's own drivers, and logs
+// every question. Then it makes the changes that QEMU hands it as ";<prompt>=<value>;...", and saves.
+#include <algorithm>
+
+#include "engine/forms/callbacks.h"
+#include "engine/forms/conditions.h"
+#include "engine/forms/dynamic_pages.h"
+#include "engine/forms/expression.h"
+#include "engine/forms/form_package.h"
+#include "engine/forms/ifr_access.h"
+#include "engine/forms/live_controls.h"
+#include "engine/hii/form_browser.h"
+#include "engine/hii/hii_strings.h"
+#include "engine/hii/languages.h"
+#include "engine/hooks.h"
+#include "engine/settings/defaults.h"
+#include "engine/settings/save.h"
+#include "platform/base/debug.h"
+#include "platform/base/protocol.h"
+#include "platform/base/strings.h"
+#include "platform/hardware/hardware.h"
+#include "refboard/console/console.h"
+#include "refboard/forms/board_forms.h"
+#include "refboard/forms/board_forms_driver.h"
+#include "refboard/qemu_config.h"
+
+namespace {
+
+std::string PromptOf(const CONTROL_INFO& control) { return Narrow(HiiText(control.Handle, control.Prompt)); }
+
+void EnterSetup() {
+  HOOK_TABLE = {};
+  IndexSetupData(board_forms::Forms().SetupData);
+  InitPlatformLanguages();
+  BuildDynamicPages();
+  CallAllInteractiveCallbacks(CALLBACK_ACTION_FORM_OPEN);
+  InitDefaults();
+  CacheBuild(&gOptimalCache);
+  CallAllInteractiveCallbacks(CALLBACK_ACTION_RETRIEVE);
+  // Several drivers fill their forms in when they are opened.
+  ApplyPackageNotifications();
+}
+
+void LogFormSets() {
+  for (EFI_HII_HANDLE handle : ListHiiHandles()) {
+    const auto package = GetFormSetForHandle(handle);
+    if (!package) continue;
+    const auto form_set = package->FormSet().As<EFI_IFR_FORM_SET>();
+    const size_t pages = std::ranges::count(gPages, handle, [](const auto& page) { return page->Handle; });
+    DebugPrint("probe: form set %g class %g pages %u %s\n", package->FormSetGuid(), EFI_GUID(form_set.ClassGuid), pages,
+               HiiText(handle, form_set.FormSetTitle));
+  }
+}
+
+void LogControl(const CONTROL_INFO& control) {
+  for (IfrOp op = control.Condition; op && (op == control.Condition || op.IsBefore(control.IfrOp)); op = op.Next()) {
+    EXPRESSION_VALUE value;
+    if (op.IsCondition()) DebugPrint("probe: condition %u\n", EvaluateExpression(control, op, value) & ~kEfiErrorBit);
+  }
+  const ControlCondition condition = CheckControlCondition(control);
+  const size_t width = GetIfrValueWidth(control.IfrOp);
+  if (width == 0) return;
+  DebugPrint("probe: question %s = %u in %s, state %u\n", PromptOf(control),
+             CacheReadNumber(control.VariableId, GetIfrVarOffset(control), width), gVariables[control.VariableId]->Name,
+             condition);
+}
+
+void ChangeIfAsked(const CONTROL_INFO& control, const std::string& changes) {
+  const std::string key = ";" + PromptOf(control) + "=";
+  const size_t found = changes.find(key);
+  const size_t width = GetIfrValueWidth(control.IfrOp);
+  if (found == changes.npos || width == 0) return;
+  const size_t start = found + key.size();
+  const uint64_t value = ParseUnsigned(changes.substr(start, changes.find(';', start) - start)).value_or(0);
+
+  SaveControlValueSnapshot(&control);
+  CacheWriteValue(control.VariableId, GetIfrVarOffset(control), std::min(width, sizeof value), &value);
+  if (control.Has(kControlInteractive)) CallFormCallback(control, control.QuestionId, CALLBACK_ACTION_CHANGING);
+}
+
+}  // namespace
+
+EFI_STATUS ProbeMain(EFI_HANDLE, EFI_SYSTEM_TABLE*) {
+  refboard::InstallDebugLog();
+  RemoveForeignFormBrowser();
+  InstallOnNewHandle(&gFormBrowser);
+  refboard::InstallBoardForms();
+  for (EFI_HANDLE handle : LocateAllHandles()) gBS->ConnectController(handle, nullptr, nullptr, true);
+
+  EnterSetup();
+  LogFormSets();
+  ForEachLiveControl(LogControl);
+  const std::string changes = AsciiFieldText(refboard::ReadQemuFile("opt/koru/changes"));
+  ForEachLiveControl([&](const CONTROL_INFO& control) { ChangeIfAsked(control, changes); });
+  DebugPrint("probe: saved, %u failed\n", WriteAllSettings().size());
+  HaltForever();
+}
