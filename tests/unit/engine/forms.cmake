@@ -1,0 +1,1 @@
+koru_forms(unit_engine small_forms.forms)
