@@ -36,13 +36,18 @@ void CControlFrame::OnViewDestroyed() {
 
 void CControlFrame::Paint(Canvas& canvas) {
   const CView& view = *GetView();
-  const RectF rect = Rect::FromSize(0, 0, view.GetWidth(), view.GetHeight()).Grown(-shadow_inset_);
-  const auto draw = [&](const Brush& brush) { canvas.DrawRoundRect(rect, static_cast<float>(corner_radius_), brush); };
+  const RectF frame = Rect::FromSize(0, 0, view.GetWidth(), view.GetHeight()).Grown(-shadow_inset_);
+  const auto draw = [&](float inset, const Brush& brush) {
+    const RectF rect = {frame.left + inset, frame.top + inset, frame.right - inset, frame.bottom - inset};
+    canvas.DrawRoundRect(rect, static_cast<float>(corner_radius_) - inset, brush);
+  };
 
   const auto blur = static_cast<float>(shadow_inset_ - kShadowClearance);
-  if (view.HasShadow()) draw({.colour = shadow_colour_, .blur_radius = blur, .blur_style = BlurStyle::Outer});
-  if (view.HasBorder()) draw({.colour = border_colour_, .stroke = true});
-  if (view.HasFill()) draw({.colour = fill_colour_});
+  if (view.HasShadow()) draw(0, {.colour = shadow_colour_, .blur_radius = blur, .blur_style = BlurStyle::Outer});
+  // The border takes the outermost pixels whole. Stroked along their edge, it would show at half its strength.
+  const float border = view.HasBorder() && AlphaOf(border_colour_) != 0 ? 1 : 0;
+  if (border != 0) draw(border / 2, {.colour = border_colour_, .stroke = true, .stroke_width = border});
+  if (view.HasFill()) draw(border, {.colour = fill_colour_});
 }
 
 void CControlFrame::OnPointerDown(const PointerEvent& event) {
