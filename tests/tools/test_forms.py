@@ -23,7 +23,8 @@ def describe(folder, body, german=None):
 @pytest.mark.parametrize("condition, opcodes", [
     ("V.A == 2", "12 06 0500 0200"),
     ("V.A not in (1, 3)", "14 8a 0500 0200 0100 0300  17 02  29 02"),
-    ("V.A & 4 > 0 or false", "40 84 0500  45 0a 0400000000000000  35 02  45 0a 0000000000000000  31 02  47 02  16 02  29 02"),
+    ("V.A & 4 > 0 or false",
+     "40 84 0500  45 0a 0400000000000000  35 02  45 0a 0000000000000000  31 02  47 02  16 02  29 02"),
 ])
 def test_a_condition_becomes_postfix_opcodes(tmp_path, condition, opcodes):
     forms = describe(tmp_path, f'  gray if {condition}\n    checkbox V.A "A" id=5\n')

@@ -25,7 +25,7 @@ class Description:
             elif statement.keyword == "form" and groups:
                 groups[-1][1].append(statement)
             else:
-                statement.fail(f"expected types, variable, formset or, after a formset, form; found {statement.keyword}")
+                statement.fail(f"expected types, variable, formset or a form set's form, not {statement.keyword}")
         self.variables = store.numbered()
         self.form_sets = [FormSet(statement, forms, store) for statement, forms in groups]
         self.translations = {hii.ENGLISH: {}}

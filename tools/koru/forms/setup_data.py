@@ -72,7 +72,8 @@ def _pages_and_controls(form_sets):
     records, controls = [], bytearray()
     for page, index in indexes.items():
         parent = indexes.get(page.parent, 0)
-        record = _PAGE.pack(page_ids.get(page, 0), page.form_id, page.title, index, parent, page.flags, len(page.controls))
+        page_id = page_ids.get(page, 0)
+        record = _PAGE.pack(page_id, page.form_id, page.title, index, parent, page.flags, len(page.controls))
         for tag, control in enumerate(page.controls, 1):
             record += struct.pack("<I", len(controls))
             controls += _control_record(control, tag, index, indexes)
