@@ -12,7 +12,9 @@ struct TextLayout;
 
 class CTextLabel : public CWidget {
  public:
-  explicit CTextLabel(CView* parent) : CWidget(parent) {}
+  static constexpr ClassTag kClassTag = {u"CTextLabel"};
+
+  explicit CTextLabel(CView* parent) : CWidget(parent) { SetClassTag(&kClassTag); }
 
   // Keeps a copy, and fits the view to it as the view's fit flags ask.
   void SetText(std::u16string_view text);

@@ -136,6 +136,7 @@ enum class Property : uint32_t {
 
   // Toggle switch.
   SwitchLabels = 398,  // A SwitchLabels.
+  InactiveTextColour = 1027,  // Of the half that is not the value; 0 colours both halves alike.
   OnFile = 501,
   OffFile = 502,
   DisabledOnFile = 503,

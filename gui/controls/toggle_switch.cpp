@@ -57,6 +57,7 @@ void CToggleSwitch::ApplyProperties(PropertyList properties) {
   CControl::ApplyProperties(properties);
   for (const PropertyRecord& record : properties) {
     if (record.Id() == Property::SwitchLabels) labels_ = record.As<SwitchLabels>();
+    if (record.Id() == Property::InactiveTextColour) inactive_colour_ = record.Colour();
     for (const PictureProperties& picture : kPictures) {
       pictures_[picture.look].on.Read(record, picture.on);
       pictures_[picture.look].off.Read(record, picture.off);
@@ -66,6 +67,7 @@ void CToggleSwitch::ApplyProperties(PropertyList properties) {
     for (CTextLabel* label : {left_label_, right_label_}) label->GetView()->SetVisible(false);
     return;
   }
+  for (CTextLabel* label : {left_label_, right_label_}) ApplyFont(*label);
   OnWidthChanged();
   OnHeightChanged();
   ShowLabels(u"On", u"Off");
@@ -99,7 +101,8 @@ void CToggleSwitch::SetState(ControlState state) {
 void CToggleSwitch::UpdateStateColors() {
   const Look look = GetLookWithGreying();
   if (const auto picture = PictureFor(look)) picture->DrawOn(*state_view_);
-  for (CTextLabel* label : {left_label_, right_label_}) ShowTextColour(*label->GetView(), style_.text[look]);
+  ShowTextColour(*(on_ ? left_label_ : right_label_)->GetView(), style_.text[look]);
+  ShowTextColour(*(on_ ? right_label_ : left_label_)->GetView(), inactive_colour_ ? inactive_colour_ : style_.text[look]);
 }
 
 // Nothing when the look leaves the picture as it is.

@@ -45,5 +45,6 @@ class CToggleSwitch : public CResponsiveControl {
   std::u16string_view left_text_;
   std::u16string_view right_text_;
   PerLook<PicturePair> pictures_;
+  uint32_t inactive_colour_ = 0;
   bool on_ = false;
 };
