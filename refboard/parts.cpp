@@ -39,6 +39,7 @@ constexpr Part kParts[] = {
 
     {"report-driver", kVariant, Devices, ReportDriver, "logs what the setup driver has installed"},
     {"trace-keys", kVariant, Devices, TraceKeys, "logs when a key has been taken, to pace scenarios"},
+    {"trace-frames", kVariant, Devices, TraceFrames, "logs what each frame costs, for the benchmarks"},
     {"wait-for-key", kVariant, Devices, WaitForFirstKey, "holds the power-on screen back until a key is pressed"},
     {"watch", kVariant, Devices, WatchVariables, "watch=Name,Name logs these variables whenever they change"},
 };
