@@ -103,14 +103,17 @@ constexpr auto ListRows() {
          Set(Property::RowHoverFocusedBackground, kHairline);
 }
 constexpr auto List(int32_t size = kMedium) { return Text(size) + ListRows() + Frame(kHairline, kPanel); }
+// Made for a box that is 36 pixels high.
 constexpr auto ComboBox(int32_t size = kLarge) {
-  return Field(size) + ListRows() + Set(Property::DropButtonWidth, 16, Scale::Vertical) +
-         Set(Property::DropButtonHeight, 16) + Picture(picture::kDropDown);
+  return Field(size) + ListRows() + Set(Property::MarginX, 7) + Set(Property::MarginY, (36 - size - 8) / 2) +
+         Set(Property::TextLeft, 8) + Set(Property::ListBackground, kPanel) +
+         Set(Property::DropButtonWidth, 16, Scale::Vertical) + Set(Property::DropButtonHeight, 16) +
+         Picture(picture::kDropDown);
 }
 // Made for a box of 238 x 36.
 constexpr auto Switch() {
   const auto pair = [](Property on, Property off, PictureId id) { return Set(on, id) + Set(off, id + 1); };
-  return Text(kLarge) + ActiveTextColours(kText, kText) +
+  return Text(kLarge) + ActiveTextColours(kText, kText) + Set(Property::InactiveTextColour, kDisabled) +
          pair(Property::OnImage, Property::OffImage, picture::kSwitch) +
          pair(Property::DisabledOnImage, Property::DisabledOffImage, picture::kSwitchDisabled) +
          pair(Property::HoverOnImage, Property::HoverOffImage, picture::kSwitchHovered) +

@@ -9,6 +9,7 @@ using namespace theme;
 
 constexpr PictureId kFocusedRowPicture = 8017;
 constexpr PictureId kReadingPicture = 8018;
+constexpr PictureId kHoveredRowPicture = 8019;
 
 constexpr int32_t kPageWidth = 837;
 constexpr int32_t kPageHeight = 466;
@@ -25,7 +26,7 @@ constexpr int32_t kPromptWidth = kContentWidth - kGap - kValueWidth;
 
 constexpr auto Row(int32_t indent = kIndent) {
   return At(kRowLeft, 0) + Width(kRowWidth) + FitHeight() + GridLayout(indent, 2, kGap) +
-         Set(Property::FocusedImage, kFocusedRowPicture) + Set(Property::HoverBackground, kPanel);
+         Set(Property::FocusedImage, kFocusedRowPicture) + Set(Property::HoverImage, kHoveredRowPicture);
 }
 
 constexpr auto Words(int32_t width, int32_t size = kLarge, uint32_t colour = kText) {

@@ -135,7 +135,7 @@ enum class Property : uint32_t {
   LineColour = 389,
 
   // Toggle switch.
-  SwitchLabels = 398,  // A SwitchLabels.
+  SwitchLabels = 398,         // A SwitchLabels.
   InactiveTextColour = 1027,  // Of the half that is not the value; 0 colours both halves alike.
   OnFile = 501,
   OffFile = 502,

@@ -102,7 +102,8 @@ void CToggleSwitch::UpdateStateColors() {
   const Look look = GetLookWithGreying();
   if (const auto picture = PictureFor(look)) picture->DrawOn(*state_view_);
   ShowTextColour(*(on_ ? left_label_ : right_label_)->GetView(), style_.text[look]);
-  ShowTextColour(*(on_ ? right_label_ : left_label_)->GetView(), inactive_colour_ ? inactive_colour_ : style_.text[look]);
+  ShowTextColour(*(on_ ? right_label_ : left_label_)->GetView(),
+                 inactive_colour_ ? inactive_colour_ : style_.text[look]);
 }
 
 // Nothing when the look leaves the picture as it is.

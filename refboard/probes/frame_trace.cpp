@@ -24,7 +24,8 @@ uint64_t FreeKibibytes() {
   size_t key = 0;
   size_t stride = 0;
   uint32_t version = 0;
-  if (EFI_ERROR(gBS->GetMemoryMap(&size, reinterpret_cast<EFI_MEMORY_DESCRIPTOR*>(map), &key, &stride, &version))) return 0;
+  if (EFI_ERROR(gBS->GetMemoryMap(&size, reinterpret_cast<EFI_MEMORY_DESCRIPTOR*>(map), &key, &stride, &version)))
+    return 0;
   uint64_t pages = 0;
   for (size_t offset = 0; offset < size; offset += stride) {
     const auto& range = *reinterpret_cast<const EFI_MEMORY_DESCRIPTOR*>(map + offset);
@@ -34,8 +35,8 @@ uint64_t FreeKibibytes() {
 }
 
 EFI_STATUS TracedBlt(EFI_GRAPHICS_OUTPUT_PROTOCOL* output, EFI_GRAPHICS_OUTPUT_BLT_PIXEL* buffer,
-                     EFI_GRAPHICS_OUTPUT_BLT_OPERATION operation, size_t from_x, size_t from_y, size_t to_x, size_t to_y,
-                     size_t width, size_t height, size_t delta) {
+                     EFI_GRAPHICS_OUTPUT_BLT_OPERATION operation, size_t from_x, size_t from_y, size_t to_x,
+                     size_t to_y, size_t width, size_t height, size_t delta) {
   const EFI_STATUS status = gBlt(output, buffer, operation, from_x, from_y, to_x, to_y, width, height, delta);
   if (operation == EfiBltBufferToVideo) {
     gPixels += width * height;

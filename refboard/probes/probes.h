@@ -12,8 +12,8 @@ void ReportDriver();
 // Logs "board: key taken" when a reader has taken a key and then found no more. It never says which key.
 void TraceKeys();
 
-// Logs for each frame its size, the time stamp ticks that it took and that passed since the last key, and the free memory
-// in KiB.
+// Logs for each frame its size, the time stamp ticks that it took and that passed since the last key, and the free
+// memory in KiB.
 void TraceFrames();
 
 // Holds the power-on screen back until a key is waiting for it, so that no hot key can come too late.

@@ -1,0 +1,55 @@
+"""Finding one's way through the advanced mode at 1024 x 768."""
+ACCENT = (0xF2, 0xB7, 0x00)
+TAB_BAND = (0x2B, 0x2C, 0x2D)
+TABS = ["My Favorites", "Main", "Tuning", "Advanced", "Monitor", "Boot", "Tools", "Exit"]
+
+# Regions, as (left, top, right, bottom).
+TAB_BAR = (0, 81, 843, 110)
+FORM = (0, 111, 837, 577)
+HELP = (44, 590, 837, 688)
+FOCUS_BAR_X = 45
+
+
+def enter_setup(vm, *board, key="del", **keywords):
+    vm.start_with_key(key, *board, **keywords)
+    wait_for_advanced_mode(vm)
+
+
+def wait_for_advanced_mode(vm):
+    vm.wait_until(lambda: (screen := vm.screenshot()).size == (1024, 768) and screen.getpixel((4, 95)) == TAB_BAND,
+                  "the advanced mode", pause=0.2)
+
+
+def focused_row(vm):
+    """The region of the row that shows the focus bar, or None."""
+    screen = vm.screenshot()
+    bar = [y for y in range(FORM[1], FORM[3]) if screen.getpixel((FOCUS_BAR_X, y)) == ACCENT]
+    return (FOCUS_BAR_X + 4, bar[0], 824, bar[-1]) if bar else None
+
+
+def select_tab(vm, title, current="Main"):
+    """Returns when the page has slid into place; it must have a row that takes the focus."""
+    steps = TABS.index(title) - TABS.index(current)
+    vm.press(*["right" if steps > 0 else "left"] * abs(steps))
+    wait_until_still(vm)
+
+
+def wait_until_still(vm):
+    """Waits for two equal pictures of the form with the focus bar in its place."""
+    pictures = [None]
+
+    def still():
+        pictures.append(vm.screenshot().crop((0, FORM[1], 580, FORM[3])).tobytes())
+        return pictures[-1] == pictures[-2] and focused_row(vm)
+
+    return vm.wait_until(still, "the form to come to rest", pause=0.15)
+
+
+def focus_row(vm, prompt, limit=40):
+    """Moves down until the focused row says `prompt`, and returns that row's region."""
+    for _ in range(limit):
+        vm.press("down")
+        row = wait_until_still(vm)
+        if vm.find_text(prompt, row):
+            return row
+    raise AssertionError(f"there is no row {prompt!r} below the focus")

@@ -1,0 +1,143 @@
+#include "engine/hii/form_browser.h"
+#include "platform/base/format.h"
+#include "tests/support/forms_rig.h"
+#include "tests/support/setup_test.h"
+
+namespace {
+
+using testing::Contains;
+using testing::ElementsAre;
+using testing::Not;
+
+constexpr uint8_t kInteractive = EFI_IFR_FLAG_CALLBACK;
+
+// Gives a statement the prompt with this string id.
+ifr::Code Named(uint16_t prompt, ifr::Code statement) {
+  std::memcpy(&statement[sizeof(EFI_IFR_OP_HEADER)], &prompt, sizeof prompt);
+  return statement;
+}
+
+struct DriverForms : SetupTest {
+  enum : uint16_t { kSpeed = 10, kName, kButton, kExtra, kMore };
+
+  DriverForms() {
+    driver.strings = {{1, u"Prompt"},   {2, u"Help"},        {3, u"Adapter"},    {4, u"Adapter"}, {kSpeed, u"Speed"},
+                      {kName, u"Name"}, {kButton, u"Apply"}, {kExtra, u"Extra"}, {kMore, u"More"}};
+    driver.store[0] = 8;
+  }
+
+  static ifr::Code Speed(const ifr::Codes& inner = {}) {
+    ifr::Code numeric = Named(kSpeed, ifr::Numeric({1, 0, kInteractive}, inner));
+    numeric[sizeof(EFI_IFR_QUESTION)] |= static_cast<uint8_t>(DisplayMode::Unsigned);
+    return numeric;
+  }
+  static ifr::Code Apply() { return Named(kButton, ifr::Action({3, 0xFFFF, kInteractive, 0})); }
+
+  void Publish(const ifr::Codes& rows, const ifr::Codes& second_form = {}) {
+    driver.Publish(ScriptedFormDriver::WithStore({ifr::Form(1, rows), ifr::Form(2, second_form)}));
+  }
+  void Open(ifr::Codes rows, const ifr::Codes& second_form = {}) {
+    rows.push_back(Named(kMore, ifr::Ref(9, 2)));
+    StartBoardOnce();
+    Publish(rows, second_form);
+    EnterSetup();
+    OpenPath({u"Advanced", u"Adapter"});
+  }
+
+  ScriptedFormDriver& driver = *new ScriptedFormDriver(1);
+};
+
+TEST_F(DriverForms, AnOwnerDecidesWhetherAnEditStays) {
+  Open({Speed()});
+  EXPECT_TRUE(Shows(u"Advanced\\Adapter"));
+  driver.on_callback = [](const auto& call) {
+    if (call.action != EFI_BROWSER_ACTION_CHANGING) return EFI_SUCCESS;
+    return call.value->u8 > 100 ? EFI_INVALID_PARAMETER : EFI_UNSUPPORTED;
+  };
+  Enter(u"Speed", u"53");
+  EXPECT_EQ(ShownValue(u"Speed"), u"53");
+  Enter(u"Speed", u"153");
+  EXPECT_EQ(ShownValue(u"Speed"), u"53");
+}
+
+TEST_F(DriverForms, AStringMayFillItsStorage) {
+  std::ranges::copy(ElementBytes(std::u16string_view(u"ABCDEF")), &driver.store[2]);
+  Open({Named(kName, ifr::String({2, 2}, 4))});
+  EXPECT_EQ(ShownValue(u"Name"), u"ABCD");
+  Enter(u"Name", u"xy");
+  EXPECT_EQ(ShownValue(u"Name"), u"xy");
+}
+
+TEST_F(DriverForms, AButtonThatRewritesItsFormKeepsThePageAndTheFocus) {
+  Open({Speed(), Apply()});
+  driver.on_callback = [this](const auto& call) {
+    if (call.action == EFI_BROWSER_ACTION_CHANGED) Publish({Speed(), Named(kExtra, ifr::Checkbox({4, 20})), Apply()});
+    return EFI_SUCCESS;
+  };
+  Activate(u"Apply");
+  EXPECT_THAT(Prompts(), ElementsAre(u"Speed", u"Extra", u"Apply"));
+  EXPECT_EQ(Focused(), u"Apply");
+}
+
+TEST_F(DriverForms, TheEntryFollowsThePackageListEvenFromInsideItsPages) {
+  Open({}, {Speed()});
+  Activate(u"More");
+  driver.Withdraw();
+  Settle();
+  EXPECT_THAT(Prompts(), Contains(u"CPU Configuration"));
+  EXPECT_THAT(Prompts(), Not(Contains(u"Adapter")));
+
+  Publish({Speed()});
+  Settle();
+  Activate(u"Adapter");
+  EXPECT_EQ(ShownValue(u"Speed"), u"8");
+}
+
+TEST_F(DriverForms, TheFormRequestsSaveOrDiscardAndMayLeave) {
+  struct {
+    EFI_BROWSER_ACTION_REQUEST request;
+    bool saves;
+    bool leaves;
+  } const cases[] = {{EFI_BROWSER_ACTION_REQUEST_FORM_DISCARD, false, false},
+                     {EFI_BROWSER_ACTION_REQUEST_FORM_APPLY, true, false},
+                     {EFI_BROWSER_ACTION_REQUEST_FORM_DISCARD_EXIT, false, true},
+                     {EFI_BROWSER_ACTION_REQUEST_FORM_SUBMIT_EXIT, true, true}};
+  Open({Speed(), Apply()});
+  for (const auto& [request, saves, leaves] : cases) {
+    driver.on_callback = [request = request](const auto& call) {
+      if (call.action == EFI_BROWSER_ACTION_CHANGED && call.question == 3) *call.request = request;
+      return EFI_SUCCESS;
+    };
+    const uint8_t before = driver.store[0];
+    Enter(u"Speed", Format(u"%d", before + 5));
+    Activate(u"Apply");
+    EXPECT_EQ(driver.store[0], saves ? before + 5 : before) << request;
+    EXPECT_EQ(Shows(u"CPU Configuration"), leaves) << request;
+    if (leaves) Activate(u"Adapter");
+    EXPECT_EQ(ShownValue(u"Speed"), Format(u"%d", driver.store[0])) << request;
+  }
+}
+
+TEST_F(DriverForms, AQuestionThatRefreshesEverySecondDoes) {
+  Open({Speed({ifr::Op(EFI_IFR_REFRESH_OP, uint8_t{1})})});
+  driver.store[0] = 13;
+  Wait(1100);
+  EXPECT_EQ(ShownValue(u"Speed"), u"13");
+}
+
+TEST_F(DriverForms, SendFormShowsOnlyTheCallersForms) {
+  StartBoardOnce();
+  Publish({Speed(), Named(kMore, ifr::Ref(9, 2))}, {Apply()});
+  for (int call = 0; call < 2; ++call) {
+    Run([this] { gFormBrowser.SendForm(&gFormBrowser, &driver.handle, 1, nullptr, 0, nullptr, nullptr); });
+    EXPECT_EQ(Focused(), u"Speed");
+    EXPECT_FALSE(Shows(u"Tools"));
+    Activate(u"More");
+    Press(fake::kEsc);
+    EXPECT_EQ(Focused(), u"More");
+    LeaveSetup();
+    EXPECT_EQ(outcome, fake::Outcome::Returned);
+  }
+}
+
+}  // namespace

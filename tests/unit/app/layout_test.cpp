@@ -1,0 +1,148 @@
+#include <gmock/gmock.h>
+
+#include "app/binding/static_fields.h"
+#include "app/dialogs/date_time_page.h"
+#include "app/entry/update_capsule.h"
+#include "app/events/item_events.h"
+#include "app/layout/layout_tree.h"
+#include "app/layout/layout_widgets.h"
+#include "app/layout/pages.h"
+#include "app/layout/template.h"
+#include "app/theme.h"
+#include "gui/controls/popup_choice.h"
+#include "gui/screen.h"
+#include "platform/uefi/hob.h"
+#include "resources/strings.h"
+#include "tests/support/setup_test.h"
+
+namespace {
+
+using testing::ElementsAre;
+
+enum : StyleId { kRoot = 1, kFirst, kSecond, kList };
+
+int32_t PropertyOf(const LayoutNode& node, Property id) {
+  return std::ranges::find(node.properties, id, &PropertyRecord::Id)->Int();
+}
+
+TEST(Styles, AreScaledByAxisAndLeaveOtherNodesAlone) {
+  gScreenFactorX = 1.875F;
+  gScreenFactorY = 1.40625F;
+  constexpr LayoutTemplateEntry kTemplate[] = {Panel(kRoot, 0), Image(kFirst, kRoot), Image(kSecond, kRoot)};
+  constexpr auto kStyles = StyleTable(Style(kRoot, Width(1)), Style(kSecond, Width(1)),
+                                      Style(kFirst, Box(-5, 0, 1, 768), Width(1024), Background(0xFF000001)));
+  LayoutNode& root = BuildLayoutTree(kTemplate, kStyles);
+  const LayoutNode& first = *root.first_child;
+  EXPECT_EQ(PropertyOf(first, Property::Left), -9);
+  EXPECT_EQ(PropertyOf(first, Property::Width), 1920);
+  EXPECT_EQ(PropertyOf(first, Property::Height), 1080);
+  EXPECT_EQ(PropertyOf(first, Property::Background), static_cast<int32_t>(0xFF000001));
+
+  ApplyStyleTable(&root, Style(kSecond));
+  EXPECT_THAT(root.last_child->properties, testing::IsEmpty());
+  EXPECT_THAT(first.properties, testing::SizeIs(5));
+  FreeAllLayoutTrees();
+}
+
+struct FixedScreens : SetupTest {
+  static inline NodePtr page;
+  static inline std::vector<int32_t> heard;
+
+  static void Show() {
+    static constexpr auto kButton = theme::FramedButton();
+    static constexpr LayoutTemplateEntry kTemplate[] = {
+        Root(WidgetType::LinearPage, kRoot, LayoutItemKind::Dialog),
+        Button(kFirst, kRoot, Str::Ok, Show),
+        Button(
+            kSecond, kRoot, Str::Cancel, +[] { heard.push_back(100); })
+            .Kind(LayoutItemKind::TooltipButton),
+        List(kList, kRoot, OnList),
+    };
+    static constexpr auto kStyles =
+        StyleTable(Style(kRoot, theme::FullScreen()), Style(kFirst, Box(10, 10, 100, 30), kButton),
+                   Style(kSecond, Box(10, 50, 100, 30), kButton, Set(Property::ReportPointer, true)),
+                   Style(kList, Box(200, 10, 300, 200), theme::List()));
+    ShowLayoutPage(&RebuildLayoutTree(page, kTemplate, kStyles));
+  }
+
+  static void OnList(LayoutItem& list, int32_t row) {
+    if (row != kListFill) return heard.push_back(row);
+    list.data.rows.assign(300, u"Row");
+    list.data.rows.back() = u"Last";
+  }
+};
+
+TEST_F(FixedScreens, AHandlerMayRebuildItsOwnPageAndEscReturnsToTheRow) {
+  EnterSetup();
+  FocusRow(u"Security");
+  Show();
+  const ItemPtr old_button = &page->first_child->item;
+  Press(fake::kEnter);
+  EXPECT_EQ(old_button, nullptr);
+  EXPECT_EQ(Focused(), u"Ok");
+  Press(fake::kEsc);
+  EXPECT_EQ(Focused(), u"Security");
+}
+
+TEST_F(FixedScreens, HoveringDoesNotActivateAndAListMayBeLong) {
+  EnterSetup();
+  Show();
+  Settle();
+  MoveTo(CentreOf(u"Cancel"));
+  EXPECT_THAT(heard, ElementsAre());
+  Click(u"Cancel");
+  Press(fake::kTab);
+  Press(fake::ScanKey(SCAN_END));
+  Press(fake::kEnter);
+  EXPECT_THAT(heard, ElementsAre(100, 299));
+}
+
+TEST(DateFields, AlwaysLeaveAValidTime) {
+  using enum LayoutItemKind;
+  struct {
+    LayoutItemKind field;
+    uint16_t typed;
+    uint16_t kept;
+    uint8_t day;
+  } const cases[] = {{Year, 2150, 2097, 28}, {Year, 1990, 1998, 28}, {Year, 2000, 2000, 29}, {Month, 0, 1, 29},
+                     {Month, 13, 12, 29},    {Day, 30, 29, 29},      {Day, 0, 1, 1},         {Hour, 24, 0, 29},
+                     {Minute, 60, 0, 29},    {Second, 59, 59, 29}};
+  for (const auto& [field, typed, kept, day] : cases) {
+    gEditedTime = {.Year = 2024, .Month = 2, .Day = 29, .Hour = 5, .Minute = 5};
+    WriteEditedTimeField(field, typed);
+    EXPECT_EQ(ReadEditedTimeField(field), kept) << typed;
+    EXPECT_EQ(gEditedTime.Day, day) << typed;
+  }
+}
+
+TEST(UpdateCapsule, IsFoundInsideItsWrapperBehindDamagedOnes) {
+  fake::PowerOn();
+  constexpr EFI_GUID kWrapper = Guid("94810AD6-139C-573F-BC6A-DEB756B0DBDE");
+  constexpr EFI_GUID kFirmware = Guid("4A3CA68B-7723-48FB-803D-578CC1FEC44D");
+  constexpr uint32_t kSize = sizeof(EFI_CAPSULE_HEADER);
+  const uint8_t stub[4] = {};
+  const EFI_CAPSULE_HEADER long_wrapper = {kWrapper, 4096};
+  const EFI_CAPSULE_HEADER cut_off = {kFirmware, kSize, 0, 4096};
+  const EFI_CAPSULE_HEADER wrapped[] = {{kWrapper, kSize}, {kFirmware, kSize, 0, kSize}};
+  const auto hob = [](const auto& capsule) {
+    return EFI_HOB_UEFI_CAPSULE{{EFI_HOB_TYPE_UEFI_CAPSULE, sizeof(EFI_HOB_UEFI_CAPSULE)},
+                                reinterpret_cast<uintptr_t>(&capsule),
+                                sizeof capsule};
+  };
+  struct {
+    EFI_HOB_HANDOFF_INFO_TABLE handoff;
+    EFI_HOB_UEFI_CAPSULE capsules[4];
+    EFI_HOB_GENERIC_HEADER end;
+  } list = {{{EFI_HOB_TYPE_HANDOFF, sizeof(EFI_HOB_HANDOFF_INFO_TABLE)}, 9, BOOT_ON_FLASH_UPDATE},
+            {hob(stub), hob(long_wrapper), hob(cut_off), hob(wrapped)},
+            {EFI_HOB_TYPE_END_OF_HOB_LIST}};
+
+  EXPECT_FALSE(IsFlashBootMode());
+  EXPECT_TRUE(FindFwUpdateCapsule().empty());
+  gBS->InstallConfigurationTable(&kHobListGuid, &list);
+  EXPECT_TRUE(IsFlashBootMode());
+  EXPECT_EQ(FindFwUpdateCapsule().data(), BytesOf(wrapped[1]).data());
+  EXPECT_EQ(FindFwUpdateCapsule().size(), kSize);
+}
+
+}  // namespace
