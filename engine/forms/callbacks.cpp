@@ -39,6 +39,7 @@ class Snapshot {
 
 Snapshot gValueSnapshot;
 Snapshot gStringSnapshot;
+std::vector<EFI_HII_HANDLE> gToldOfChange;
 
 struct SpareString {
   EFI_HII_HANDLE handle;
@@ -248,6 +249,7 @@ EFI_STATUS CallFormCallback(const CONTROL_INFO& control, EFI_QUESTION_ID questio
   const auto browser_action = ToBrowserAction(action);
   if (!browser_action) return EFI_UNSUPPORTED;
   if (control.Handle == kOwnHiiHandle) return EFI_SUCCESS;
+  if (action == CALLBACK_ACTION_CHANGING && !WasDriverToldOfChange(control.Handle)) gToldOfChange.push_back(control.Handle);
 
   const ScopedValue context(gCallbackContext, {control.Handle, control.VariableId});
   if (action == CALLBACK_ACTION_FORM_OPEN) {
@@ -295,6 +297,8 @@ EFI_STATUS InvokeConfigAccessCallback(EFI_HII_HANDLE handle, EFI_QUESTION_ID que
   status = FinishDynamicUpdate();
   return request == EFI_BROWSER_ACTION_REQUEST_NONE ? status : HandleBrowserActionRequest(request);
 }
+
+bool WasDriverToldOfChange(EFI_HII_HANDLE handle) { return std::ranges::find(gToldOfChange, handle) != gToldOfChange.end(); }
 
 void ForgetScratchStrings(EFI_HII_HANDLE handle) {
   std::erase_if(gSpareStrings, [handle](const SpareString& spare) { return spare.handle == handle; });

@@ -43,7 +43,17 @@ bool HoldsUnsavedChange(uint32_t id) {
   return id >= gOptimalCache.size() || !std::ranges::equal(gOptimalCache[id], gCurrentCache[id]);
 }
 
+// Some drivers take every RouteConfig as an order to act: the HTTP boot driver adds one more boot option each time.
+// So a store that only its driver's forms declare is left alone when nothing has happened to it since setup opened.
+bool IsUntouchedDriverStore(uint32_t id) {
+  const VARIABLE_INFO& info = *GetVariableInfo(id);
+  if (id < gSetupData.Variables.size() || IsEngineVariable(id, info) || WasDriverToldOfChange(info.Handle)) return false;
+  return id < gNvramSnapshot.size() && std::ranges::equal(gNvramSnapshot[id], gCurrentCache[id]) &&
+         std::ranges::equal(NvramReadVariable(id), gCurrentCache[id]);
+}
+
 void SaveVariable(uint32_t id, UnsavedVariables& unsaved) {
+  if (IsUntouchedDriverStore(id)) return;
   const char16_t* name = GetVariableInfo(id)->Name;
   if (id == VARIABLE_ID_BOOT_ORDER) {
     SaveOptionOrder(kBootOptions, unsaved);

@@ -174,8 +174,7 @@ TEST_F(FormParser, QuestionsWithoutAStoreKeepTheirValuesApartAndOutOfEveryVariab
   EXPECT_THAT((std::array{Value(1), Value(2), Value(3), Value(4)}), ElementsAre(4, 20, 30, 40));
   EXPECT_THAT(WriteAllSettings(), IsEmpty());
   EXPECT_THAT(Stored(0), ElementsAre(1, 2));
-  EXPECT_EQ(machine.config_routing.routed.size(), 1u);
-  EXPECT_EQ(driver.store, Code(driver.store.size()));
+  EXPECT_THAT(machine.config_routing.routed, IsEmpty());
 }
 
 TEST_F(FormParser, MalformedFormSetsAreSkippedWhole) {

@@ -4,6 +4,7 @@
 
 #include "engine/boot/boot_options.h"
 #include "engine/boot/legacy_order.h"
+#include "engine/forms/callbacks.h"
 #include "engine/security/passwords.h"
 #include "engine/settings/order_slots.h"
 #include "tests/support/forms_rig.h"
@@ -51,6 +52,20 @@ TEST_F(Save, WritesEverythingAndNamesOnlyTheChangesThatWereLost) {
   EXPECT_TRUE(boxes[0].ends_with(u": Fixed2"));
   EXPECT_EQ(machine.protocols.TimesInstalled(ENGINE_EVENT_BEFORE_SAVE), 2u);
   EXPECT_EQ(machine.protocols.TimesInstalled(ENGINE_EVENT_AFTER_SAVE), 2u);
+}
+
+TEST_F(Save, AnotherDriversStoreIsRoutedOnlyAfterSomethingHappenedToIt) {
+  Load({Numeric({1}), Action({2, 0, EFI_IFR_FLAG_CALLBACK})});
+  const auto routes_after_saving = [this](uint8_t value) {
+    SetValue(1, value);
+    WriteAllSettings();
+    return machine.config_routing.routed.size();
+  };
+  EXPECT_EQ(routes_after_saving(0), 0u);
+  EXPECT_EQ(routes_after_saving(1), 1u);
+  EXPECT_EQ(routes_after_saving(0), 2u);
+  CallFormCallback(Control(2), 2, CALLBACK_ACTION_CHANGING);
+  EXPECT_EQ(routes_after_saving(0), 3u);
 }
 
 TEST_F(Save, DisabledSlotsBecomeInactiveOptions) {
