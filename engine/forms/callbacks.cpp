@@ -249,7 +249,8 @@ EFI_STATUS CallFormCallback(const CONTROL_INFO& control, EFI_QUESTION_ID questio
   const auto browser_action = ToBrowserAction(action);
   if (!browser_action) return EFI_UNSUPPORTED;
   if (control.Handle == kOwnHiiHandle) return EFI_SUCCESS;
-  if (action == CALLBACK_ACTION_CHANGING && !WasDriverToldOfChange(control.Handle)) gToldOfChange.push_back(control.Handle);
+  if (action == CALLBACK_ACTION_CHANGING && !WasDriverToldOfChange(control.Handle))
+    gToldOfChange.push_back(control.Handle);
 
   const ScopedValue context(gCallbackContext, {control.Handle, control.VariableId});
   if (action == CALLBACK_ACTION_FORM_OPEN) {
@@ -298,7 +299,9 @@ EFI_STATUS InvokeConfigAccessCallback(EFI_HII_HANDLE handle, EFI_QUESTION_ID que
   return request == EFI_BROWSER_ACTION_REQUEST_NONE ? status : HandleBrowserActionRequest(request);
 }
 
-bool WasDriverToldOfChange(EFI_HII_HANDLE handle) { return std::ranges::find(gToldOfChange, handle) != gToldOfChange.end(); }
+bool WasDriverToldOfChange(EFI_HII_HANDLE handle) {
+  return std::ranges::find(gToldOfChange, handle) != gToldOfChange.end();
+}
 
 void ForgetScratchStrings(EFI_HII_HANDLE handle) {
   std::erase_if(gSpareStrings, [handle](const SpareString& spare) { return spare.handle == handle; });

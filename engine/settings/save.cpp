@@ -47,7 +47,8 @@ bool HoldsUnsavedChange(uint32_t id) {
 // So a store that only its driver's forms declare is left alone when nothing has happened to it since setup opened.
 bool IsUntouchedDriverStore(uint32_t id) {
   const VARIABLE_INFO& info = *GetVariableInfo(id);
-  if (id < gSetupData.Variables.size() || IsEngineVariable(id, info) || WasDriverToldOfChange(info.Handle)) return false;
+  if (id < gSetupData.Variables.size() || IsEngineVariable(id, info) || WasDriverToldOfChange(info.Handle))
+    return false;
   return id < gNvramSnapshot.size() && std::ranges::equal(gNvramSnapshot[id], gCurrentCache[id]) &&
          std::ranges::equal(NvramReadVariable(id), gCurrentCache[id]);
 }

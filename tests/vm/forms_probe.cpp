@@ -1,5 +1,5 @@
 // Runs the settings engine without a screen, over the board's forms and those of the firmware's own drivers, and logs
-// every question. Then it makes the changes that QEMU hands it as ";<prompt>=<value>;...", and saves.
+// every question. Then it makes the changes that QEMU hands it as ";<store>/<prompt>=<value>;...", and saves.
 #include <algorithm>
 
 #include "engine/forms/callbacks.h"
@@ -9,6 +9,7 @@
 #include "engine/forms/form_package.h"
 #include "engine/forms/ifr_access.h"
 #include "engine/forms/live_controls.h"
+#include "engine/hii/config_strings.h"
 #include "engine/hii/form_browser.h"
 #include "engine/hii/hii_strings.h"
 #include "engine/hii/languages.h"
@@ -26,7 +27,15 @@
 
 namespace {
 
-std::string PromptOf(const CONTROL_INFO& control) { return Narrow(HiiText(control.Handle, control.Prompt)); }
+std::string NameOf(const CONTROL_INFO& control) {
+  return Format("%s/%s", gVariables[control.VariableId]->Name, HiiText(control.Handle, control.Prompt));
+}
+
+std::u16string ValueOf(const CONTROL_INFO& control) {
+  std::vector<uint8_t> value(GetIfrValueWidth(control.IfrOp));
+  CacheReadValue(control.VariableId, GetIfrVarOffset(control), value.size(), value.data());
+  return control.Type == ControlType::String ? Ucs2FieldText(value) : BytesToHex(value);
+}
 
 void EnterSetup() {
   HOOK_TABLE = {};
@@ -58,23 +67,23 @@ void LogControl(const CONTROL_INFO& control) {
     if (op.IsCondition()) DebugPrint("probe: condition %u\n", EvaluateExpression(control, op, value) & ~kEfiErrorBit);
   }
   const ControlCondition condition = CheckControlCondition(control);
-  const size_t width = GetIfrValueWidth(control.IfrOp);
-  if (width == 0) return;
-  DebugPrint("probe: question %s = %u in %s, state %u\n", PromptOf(control),
-             CacheReadNumber(control.VariableId, GetIfrVarOffset(control), width), gVariables[control.VariableId]->Name,
-             condition);
+  if (GetIfrValueWidth(control.IfrOp) == 0) return;
+  DebugPrint("probe: question %s = %s, state %u\n", NameOf(control), ValueOf(control), condition);
 }
 
 void ChangeIfAsked(const CONTROL_INFO& control, const std::string& changes) {
-  const std::string key = ";" + PromptOf(control) + "=";
+  const std::string key = ";" + NameOf(control) + "=";
   const size_t found = changes.find(key);
   const size_t width = GetIfrValueWidth(control.IfrOp);
   if (found == changes.npos || width == 0) return;
   const size_t start = found + key.size();
-  const uint64_t value = ParseUnsigned(changes.substr(start, changes.find(';', start) - start)).value_or(0);
+  const std::u16string text = Widen(changes.substr(start, changes.find(';', start) - start));
+  std::vector<uint8_t> value = HexToLittleEndian(text);
+  if (control.Type == ControlType::String) value.assign(ElementBytes(text).begin(), ElementBytes(text).end());
+  value.resize(width);
 
   SaveControlValueSnapshot(&control);
-  CacheWriteValue(control.VariableId, GetIfrVarOffset(control), std::min(width, sizeof value), &value);
+  CacheWriteValue(control.VariableId, GetIfrVarOffset(control), width, value.data());
   if (control.Has(kControlInteractive)) CallFormCallback(control, control.QuestionId, CALLBACK_ACTION_CHANGING);
 }
 
