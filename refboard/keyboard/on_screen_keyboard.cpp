@@ -164,7 +164,6 @@ void Keyboard::Press(size_t index) {
     shifted_ = !shifted_;
     return LayOut();
   }
-  InjectKey({key.scan_code, key.character, EFI_SHIFT_STATE_VALID, EFI_TOGGLE_STATE_VALID, 0, 0});
   held_key_ = index;
   DrawKey(index);
   Present(key.bounds);
@@ -173,9 +172,12 @@ void Keyboard::Press(size_t index) {
 void Keyboard::Release() {
   const std::optional<size_t> released = std::exchange(held_key_, std::nullopt);
   if (!released) return;
+  // Not at the press: Enter puts the keyboard away, and a button still held would click on whatever lies behind it.
+  const ScreenKey& key = layout_.keys[*released];
+  InjectKey({key.scan_code, key.character, EFI_SHIFT_STATE_VALID, EFI_TOGGLE_STATE_VALID, 0, 0});
   if (std::exchange(shifted_, false)) return LayOut();
   DrawKey(*released);
-  Present(layout_.keys[*released].bounds);
+  Present(key.bounds);
 }
 
 void Keyboard::LayOut() {

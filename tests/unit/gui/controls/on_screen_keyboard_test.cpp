@@ -84,6 +84,7 @@ TEST_F(ScreenKeyboard, TypesIntoTheFocusedControl) {
   Hold(seven);
   Wait(100);
   EXPECT_EQ(ColourAt(seven), kHeldKey);
+  EXPECT_EQ(field.typed, u"Koo ");
   MoveAway();
   Wait(30);
   EXPECT_EQ(ColourAt(seven), kKey);
