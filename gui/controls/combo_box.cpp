@@ -12,6 +12,9 @@ namespace {
 constexpr int32_t kGapBelow = 2;
 constexpr int32_t kGapAbove = 6;
 
+// No property names a picture for the disabled button, so its usual one is dimmed.
+constexpr uint8_t kDisabledButtonAlpha = 0x66;
+
 }  // namespace
 
 CComboBox::CComboBox(CView* parent)
@@ -45,6 +48,7 @@ void CComboBox::ApplyProperties(PropertyList properties) {
   plain_.text = style_.text;
   plain_.fill = style_.fill;
   button_->SetNormalImage(style_.images.normal);
+  button_->Style().images.disabled = style_.images.normal;
   button_->SetFocusedImage(style_.images.focused);
   button_->SetHoverImage(style_.images.hovered);
   ShowBackground(*label_->GetView(), style_.background.normal);
@@ -134,6 +138,7 @@ void CComboBox::ShowFrameAndButton() {
   if (box.HasBorder() != border) box.SetBorder(border);
   if (box.HasShadow() != shadow) box.SetShadow(shadow);
   button_->SetState(status_shown_ ? ControlState::Hidden : GetState());
+  button_->GetView()->SetAlpha(IsEnabled() ? UINT8_MAX : kDisabledButtonAlpha);
 }
 
 void CComboBox::SetState(ControlState state) {

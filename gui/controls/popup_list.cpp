@@ -11,9 +11,9 @@
 namespace {
 
 constexpr int32_t kTextIndent = 10;
-// What the frame takes of the list's size.
-constexpr int32_t kFrameWidth = 4;
-constexpr int32_t kFrameHeight = 8;
+constexpr int32_t kScrollBarRoom = 10;
+// On every side: the frame's shadow inset and its border.
+constexpr int32_t kFrame = 4;
 
 constexpr Look kLooks[] = {Look::Normal, Look::Focused, Look::Disabled, Look::Hovered, Look::HoveredFocused};
 
@@ -31,7 +31,7 @@ CPopupList::CPopupList(CView* parent)
       scroll_view_(new CScrollView(GetInnerView(), Orientation::Vertical)),
       rows_view_(new CView(scroll_view_->GetView())) {
   scroll_view_->SetContent(rows_view_);
-  MoveView(scroll_view_->GetView(), {kFrameWidth / 2, shadow_inset_});
+  MoveView(scroll_view_->GetView(), {kFrame, kFrame});
   rows_view_->SetFitHeight(true);
   AttachLayout<CLinearLayout>(rows_view_, kAxisY);
   GetView()->SetFill(true);
@@ -128,10 +128,11 @@ void CPopupList::SetConstraints(Constraints constraints) {
   if (fit_rows_) {
     kAxisY.Resize(GetView(), GetFittedHeight());
   } else if (!std::exchange(frame_added_, true)) {
-    GetView()->SetHeight(GetView()->GetHeight() + kFrameHeight);
+    GetView()->SetHeight(GetView()->GetHeight() + 2 * kFrame);
   }
   const int32_t lowest_top = std::min(scroll_view_->GetView()->GetHeight() - rows_view_->GetHeight(), 0);
   kAxisY.Move(rows_view_, std::max(rows_view_->GetTop(), lowest_top));
+  for (CListOption* row : rows_) FitRowWidth(*row);
 }
 
 bool CPopupList::HasReservedOption() const {
@@ -148,6 +149,7 @@ void CPopupList::SetRowCount(size_t count) {
     auto* row = new CListOption(rows_view_, rows_view_->GetWidth());
     row->SetCommand(this, static_cast<uint32_t>(rows_.size()));
     row->GetLabel().GetView()->SetLeft(kTextIndent);
+    row->GetLabel().SetVerticalAlignment(Alignment::Centre);
     FitRowWidth(*row);
     ApplyFont(row->GetLabel());
     rows_.push_back(row);
@@ -155,8 +157,10 @@ void CPopupList::SetRowCount(size_t count) {
   if (current_ >= count) current_ = count ? count - 1 : 0;
 }
 
+// The scroll bar lies behind the rows, so they leave room for it.
 void CPopupList::FitRowWidth(CListOption& row) const {
-  kAxisX.Resize(row.GetView(), rows_view_->GetWidth());
+  const bool scrolls = rows_view_->GetHeight() > scroll_view_->GetView()->GetHeight();
+  kAxisX.Resize(row.GetView(), rows_view_->GetWidth() - (scrolls ? kScrollBarRoom : 0));
   kAxisX.Resize(row.GetLabel().GetView(), rows_view_->GetWidth() - kTextIndent);
 }
 
@@ -164,6 +168,8 @@ void CPopupList::LoadRow(CListOption& row, const OptionEntry& option) {
   ControlStyle& style = row.Style();
   style.text = Overlay(style_.text, row_text_);
   style.background = Overlay(style_.background, row_background_);
+  // The frame has painted that colour already.
+  if (style.background.normal == fill_colour_ && GetView()->HasFill()) style.background.normal = 0;
   std::u16string_view text = option.text;
   if (const auto marker = ParseColourMarker(text)) {
     text = marker->text;
@@ -181,7 +187,7 @@ void CPopupList::LoadRow(CListOption& row, const OptionEntry& option) {
 }
 
 int32_t CPopupList::GetFittedHeight() const {
-  int32_t height = kFrameHeight;
+  int32_t height = 2 * kFrame;
   for (size_t i = 0; i < std::min(rows_.size(), kMaxVisibleRows); ++i) height += rows_[i]->GetView()->GetHeight();
   return height;
 }
@@ -198,14 +204,15 @@ void CPopupList::SetValueData(ValueData value) {
 void CPopupList::OnWidthChanged() {
   CControl::OnWidthChanged();
   for (CView* view : {rows_view_, scroll_view_->GetView()}) {
-    kAxisX.Resize(view, GetInnerView()->GetWidth() - kFrameWidth);
+    kAxisX.Resize(view, GetInnerView()->GetWidth() - 2 * kFrame);
   }
   for (CListOption* row : rows_) FitRowWidth(*row);
 }
 
 void CPopupList::OnHeightChanged() {
   CControl::OnHeightChanged();
-  kAxisY.Resize(scroll_view_->GetView(), std::max(GetInnerView()->GetHeight() - 2 * shadow_inset_, 0));
+  kAxisY.Resize(scroll_view_->GetView(), std::max(GetInnerView()->GetHeight() - 2 * kFrame, 0));
+  for (CListOption* row : rows_) FitRowWidth(*row);
 }
 
 void CPopupList::OnRowChosen(uint32_t index) { ReportRowChosen(*this, index); }
@@ -277,7 +284,7 @@ void CPopupList::Highlight(CListOption* row) {
 
 std::optional<ScrollEdge> CPopupList::FindCuttingEdge(size_t index) const {
   const Rect row = rows_[index]->GetView()->GetBounds();
-  const Rect list = GetInnerView()->GetBounds();
+  const Rect list = scroll_view_->GetView()->GetBounds();
   if (row.top < list.top) return ScrollEdge::Start;
   if (row.bottom > list.bottom) return ScrollEdge::End;
   return std::nullopt;
@@ -288,7 +295,7 @@ void CPopupList::MoveTo(size_t index) {
   current_ = std::min(index, rows_.size() - 1);
   Highlight(rows_[current_]);
   if (const auto edge = FindCuttingEdge(current_)) {
-    AnimateScrollTo(rows_view_, rows_[current_]->GetView(), GetInnerView(), shadow_inset_, ScrollAxis::Vertical, *edge);
+    AnimateScrollTo(rows_view_, rows_[current_]->GetView(), scroll_view_->GetView(), 0, ScrollAxis::Vertical, *edge);
   }
 }
 
@@ -297,7 +304,7 @@ void CPopupList::ShowSelectedRow() {
   if (selected_ < rows_.size()) current_ = selected_;
   Highlight(rows_[current_]);
   if (const auto edge = FindCuttingEdge(current_)) {
-    ScrollTo(rows_view_, rows_[current_]->GetView(), GetInnerView(), shadow_inset_, *edge);
+    ScrollTo(rows_view_, rows_[current_]->GetView(), scroll_view_->GetView(), 0, *edge);
   }
 }
 
