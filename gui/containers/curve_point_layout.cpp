@@ -33,8 +33,10 @@ void ShowTooltip(const CView* point) {
   const CRootWidget& root = CRootWidget::Instance();
   if (!cursor || !root.GetTooltip()) return;
   const Point at = {cursor->GetAbsoluteX(), cursor->GetAbsoluteY()};
-  if (at.x + kTooltipClearance.x >= root.GetView()->GetWidth()) return;
-  if (at.y + kTooltipClearance.y >= root.GetView()->GetHeight()) return;
+  if (at.x + kTooltipClearance.x >= root.GetView()->GetWidth() ||
+      at.y + kTooltipClearance.y >= root.GetView()->GetHeight()) {
+    return CCurvePointLayout::HideTooltip();
+  }
 
   CView* view = root.GetTooltip()->GetView();
   view->SetGeometry(at.x, at.y + kTooltipOffset, kTooltipWidth, kTooltipHeight);
@@ -45,6 +47,14 @@ void ShowTooltip(const CView* point) {
 }
 
 }  // namespace
+
+void CCurvePointLayout::HideTooltip() {
+  CView* tooltip = CCompositor::Instance().GetTooltipView();
+  if (!tooltip) return;
+  tooltip->SetGeometry(0, 0, 0, 0);
+  tooltip->SetVisible(false);
+  tooltip->SendToBack();
+}
 
 void CCurvePointLayout::OnChildAdded(CView* view, CView* point) {
   CDragLayout::OnChildAdded(view, point);

@@ -8,6 +8,8 @@ class CCurvePointLayout final : public CDragLayout {
  public:
   std::span<CView* const> GetPoints() const { return order_; }
   void SetActive(bool active) { active_ = active; }
+  // The one that follows a dragged point.
+  static void HideTooltip();
 
   void OnChildAdded(CView* view, CView* point) override;
 

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "gui/compositor.h"
 #include "platform/kit/canvas.h"
 
 namespace {
@@ -11,14 +10,6 @@ constexpr Colour kPresetColour = 0xFFF2B700;
 constexpr Colour kSavedColour = 0xFFCCCCCC;
 constexpr Colour kEditedColour = 0xFFFF0000;
 constexpr float kLineWidth = 2;
-
-void HideTooltip() {
-  CView* tooltip = CCompositor::Instance().GetTooltipView();
-  if (!tooltip) return;
-  tooltip->SetGeometry(0, 0, 0, 0);
-  tooltip->SetVisible(false);
-  tooltip->SendToBack();
-}
 
 }  // namespace
 
@@ -88,7 +79,7 @@ void CFanCurveContainer::RestorePoints() {
 
 void CFanCurveContainer::OnPointerUp(const PointerEvent&) {
   GetView()->Redraw();
-  HideTooltip();
+  CCurvePointLayout::HideTooltip();
   changed_ = true;
   if (HasItem()) Send(ITEM_EVENT_ACTIVATE);
 }

@@ -79,16 +79,16 @@ void CGridContainer::OnFocusLeft() {
   Send(ITEM_EVENT_ROW_FOCUS, {.number = kRowFocusLeft});
 }
 
+// Hover looks like the focus only where the style has nothing quieter.
 void CGridContainer::LightBand() {
-  if (style_.images.focused.IsSet()) {
-    const bool quiet = !holds_focus_ && style_.images.hovered.IsSet();
-    return (quiet ? style_.images.hovered : style_.images.focused).DrawOn(*GetView());
-  }
-  const bool quiet = !holds_focus_ && style_.background.hovered != 0;
-  ShowBackground(*band_, quiet ? style_.background.hovered : style_.background.focused);
+  if (!holds_focus_ && style_.images.hovered.IsSet()) return style_.images.hovered.DrawOn(*GetView());
+  if (!holds_focus_ && style_.background.hovered != 0) return ShowBackground(*band_, style_.background.hovered);
+  if (!style_.images.focused.IsSet()) return ShowBackground(*band_, style_.background.focused);
+  ReplaceBackground(*band_, 0);
+  style_.images.focused.DrawOn(*GetView());
 }
 
 void CGridContainer::DimBand() {
-  if (style_.images.focused.IsSet()) GetView()->SetDrawImage(false);
+  if (style_.images.focused.IsSet() || style_.images.hovered.IsSet()) GetView()->SetDrawImage(false);
   ReplaceBackground(*band_, 0);
 }

@@ -9,7 +9,7 @@ class CGridContainer final : public CPanelContainer {
  public:
   explicit CGridContainer(CView* parent);
 
-  // Behind the children; it takes the background colours when the style has no focused picture.
+  // Behind the children; it takes the hover and focus colours unless the style has pictures for them.
   CView* GetBandView() const { return band_; }
 
   void ApplyProperties(PropertyList properties) override;

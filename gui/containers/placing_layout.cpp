@@ -26,7 +26,6 @@ void CPlacingLayout::OnChildAdded(CView* view, CView* child) {
 
 void CPlacingLayout::OnChildRemoved(CView* view, CView* child) {
   std::erase(order_, child);
-  if (view->IsDestroyed()) return;
   Layout(view);
 }
 

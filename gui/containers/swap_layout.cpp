@@ -9,6 +9,11 @@ void CSwapLayout::Drop(CView* view) {
   Layout(view);
 }
 
+void CSwapLayout::OnChildRemoved(CView* view, CView* child) {
+  if (dragged_ == child) dragged_ = nullptr;
+  CDragLayout::OnChildRemoved(view, child);
+}
+
 // The dragged child is stacked last, so a placement during the drag would move it to the end.
 void CSwapLayout::Place(CView* view) {
   if (!dragged_) PlaceAtRest(view);

@@ -8,6 +8,8 @@ class CSwapLayout : public CDragLayout {
   // Puts the dragged child, if any, into its place and restacks the children in the order in which they are now seen.
   void Drop(CView* view);
 
+  void OnChildRemoved(CView* view, CView* child) override;
+
  protected:
   virtual void PlaceAtRest(CView* view) = 0;
   // The nearest position that the dragged child is allowed.

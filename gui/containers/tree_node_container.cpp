@@ -39,6 +39,7 @@ void CTreeNodeContainer::ApplyProperties(PropertyList properties) {
   layout_->SetAreaMetrics(style_);
   layout_->Layout(content_);
   FitHeightTo(layout_);
+  GetView()->Redraw();
 }
 
 void CTreeNodeContainer::ReadProperty(const PropertyRecord& record) {
