@@ -100,12 +100,20 @@ void DropItem(EFI_HII_HANDLE handle) {
   std::erase_if(gItems, [handle](const FORM_SET_ITEM& item) { return item.Handle == handle; });
 }
 
+void CloseUpdate() {
+  gTable.ForgetRemovedPages();
+  for (size_t index = gItems.size(); index-- > 0;) {
+    if (!gItems[index].Package) DropItem(gItems[index].Handle);
+  }
+  ReopenPage();
+}
+
 void ApplyChange(const PackageChange& change) {
   const std::vector<EFI_HII_HANDLE> published = ListHiiHandles();
   RemoveHiiHandlePages(change.handle);
   if (change.new_list && FindItem(change.handle)) DropItem(change.handle);
   if (std::ranges::find(published, change.handle) != published.end()) AddHiiHandlePages(change.handle);
-  FinishDynamicUpdate();
+  CloseUpdate();
 }
 
 bool ProcessPackageNotifications() {
@@ -191,11 +199,8 @@ void RemoveHiiHandlePages(EFI_HII_HANDLE handle) {
 
 EFI_STATUS FinishDynamicUpdate() {
   if (!gTablesBuilt) return EFI_UNSUPPORTED;
-  gTable.ForgetRemovedPages();
-  for (size_t index = gItems.size(); index-- > 0;) {
-    if (!gItems[index].Package) DropItem(gItems[index].Handle);
-  }
-  ReopenPage();
+  // Building a page can call its driver, which leads here before the change is complete.
+  if (!gApplyingChanges) CloseUpdate();
   return EFI_SUCCESS;
 }
 
