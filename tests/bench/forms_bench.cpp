@@ -29,24 +29,20 @@ Code AnyQuestion(uint16_t id) {
   }
 }
 
-Code PackageList(uint16_t questions) {
+Code LargeFormSet(uint16_t questions) {
   Codes forms = {EfiVarStore(1, "Bench", questions)};
   for (uint16_t form = 1; form <= questions / kQuestionsPerForm; ++form) {
     Codes statements = {Ref(0x8000 + form, form + 1)};
     for (uint16_t i = 0; i < kQuestionsPerForm; ++i) statements.push_back(AnyQuestion(form * kQuestionsPerForm - i));
     forms.push_back(Form(form, statements));
   }
-  const Code form_set = FormSet(forms);
-  const Code packages = Pack(EFI_HII_PACKAGE_HEADER{static_cast<uint32_t>(4 + form_set.size()), EFI_HII_PACKAGE_FORMS},
-                             form_set, EFI_HII_PACKAGE_HEADER{4, EFI_HII_PACKAGE_END});
-  return Pack(kFormSet, static_cast<uint32_t>(sizeof(EFI_HII_PACKAGE_LIST_HEADER) + packages.size()), packages);
+  return FormSet(forms);
 }
 
 void Measure(uint16_t questions) {
-  const Code list = PackageList(questions);
+  const Code list = PackageList(LargeFormSet(questions));
   EFI_HII_HANDLE handle = nullptr;
-  gHiiDatabase->NewPackageList(gHiiDatabase, reinterpret_cast<const EFI_HII_PACKAGE_LIST_HEADER*>(list.data()), nullptr,
-                               &handle);
+  gHiiDatabase->NewPackageList(gHiiDatabase, AsList(list), nullptr, &handle);
   gSendFormHandles = {handle};
   SetVariableData(u"Bench", kStoreGuid, kVariableBoot, Code(questions));
 

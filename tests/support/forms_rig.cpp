@@ -28,6 +28,11 @@ ENGINE_SERVICE_PROTOCOL gRecordingService = {
     .ShowInfoBox = [](const char16_t* title, const char16_t* text, size_t, EFI_EVENT*) { return NoteBox(title, text); },
 };
 
+EFI_DEVICE_PATH_TO_TEXT_PROTOCOL gPciDeviceNames = {
+    .ConvertDevicePathToText = [](const EFI_DEVICE_PATH_PROTOCOL* path, bool, bool) {
+      return fake::Firmware().memory.Copy(Format(u"Pci(%u)", fake::DevicePath(path).Nodes().back()));
+    }};
+
 SETUP_DATA FixedVariablesOnly() {
   SETUP_DATA data{.Pages = {{}}, .PageIds = {{}}, .FormSetLengths = {0}};
   for (uint32_t id = 0; id < FormsRig::kFixedVariables; ++id) {
@@ -86,8 +91,7 @@ void ScriptedFormDriver::Publish(const ifr::Code& form_set) {
   if (!handle) {
     handle = fake::Firmware().hii.Add(list, device);
   } else {
-    gHiiDatabase->UpdatePackageList(gHiiDatabase, handle,
-                                    reinterpret_cast<const EFI_HII_PACKAGE_LIST_HEADER*>(list.data()));
+    gHiiDatabase->UpdatePackageList(gHiiDatabase, handle, ifr::AsList(list));
   }
 }
 
@@ -126,6 +130,7 @@ FormsRig::FormsRig() {
   machine.variables.SetText(u"PlatformLangCodes", "en-US;fr-FR");
   InitPlatformLanguages();
   machine.protocols.Install(&gFormBrowser, machine.protocols.Install(&gRecordingService));
+  machine.protocols.Install(&gPciDeviceNames);
   gSetupData = FixedVariablesOnly();
   ResetSetupTables();
 }

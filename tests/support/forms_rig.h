@@ -24,6 +24,7 @@ class ScriptedFormDriver : EFI_HII_CONFIG_ACCESS_PROTOCOL {
     EFI_BROWSER_ACTION_REQUEST* request;
   };
 
+  // Under a FormsRig its device path reads "Pci(<pci_device>)".
   explicit ScriptedFormDriver(uint8_t pci_device);
   ScriptedFormDriver(const ScriptedFormDriver&) = delete;
 

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/base/pool.h"
+#include "platform/uefi/hii.h"
 #include "platform/uefi/ifr.h"
 
 namespace ifr {
@@ -135,6 +136,19 @@ inline Code Form(uint16_t id, const Codes& inner) { return Scoped(Op(EFI_IFR_FOR
 inline Code FormSet(const Codes& inner, const EFI_GUID& guid = kFormSet,
                     const EFI_GUID& class_guid = kPlatformSetupFormSetClass) {
   return Scoped(Op(EFI_IFR_FORM_SET_OP, guid, uint16_t{4}, uint16_t{2}, uint8_t{1}, class_guid), inner);
+}
+
+// A package list with nothing but the form set.
+inline Code PackageList(const Code& form_set) {
+  constexpr uint32_t kHeader = sizeof(EFI_HII_PACKAGE_HEADER);
+  const Code packages =
+      Pack(EFI_HII_PACKAGE_HEADER{static_cast<uint32_t>(kHeader + form_set.size()), EFI_HII_PACKAGE_FORMS}, form_set,
+           EFI_HII_PACKAGE_HEADER{kHeader, EFI_HII_PACKAGE_END});
+  return Pack(kFormSet, static_cast<uint32_t>(sizeof(EFI_HII_PACKAGE_LIST_HEADER) + packages.size()), packages);
+}
+
+inline const EFI_HII_PACKAGE_LIST_HEADER* AsList(const Code& list) {
+  return reinterpret_cast<const EFI_HII_PACKAGE_LIST_HEADER*>(list.data());
 }
 
 }  // namespace ifr

@@ -11,6 +11,7 @@
 #include "engine/forms/live_controls.h"
 #include "engine/hii/config_strings.h"
 #include "engine/hii/form_browser.h"
+#include "engine/hii/hii_protocols.h"
 #include "engine/hii/hii_strings.h"
 #include "engine/hii/languages.h"
 #include "engine/hooks.h"
@@ -24,6 +25,7 @@
 #include "refboard/forms/board_forms.h"
 #include "refboard/forms/board_forms_driver.h"
 #include "refboard/qemu_config.h"
+#include "tests/support/ifr_builder.h"
 
 namespace {
 
@@ -59,6 +61,25 @@ void LogFormSets() {
     DebugPrint("probe: form set %g class %g pages %u %s\n", package->FormSetGuid(), EFI_GUID(form_set.ClassGuid), pages,
                HiiText(handle, form_set.FormSetTitle));
   }
+}
+
+// A form set comes, changes, turns malformed and goes.
+void FollowTheDatabase() {
+  using namespace ifr;
+  const auto log_controls = [] {
+    ApplyPackageNotifications();
+    const auto page = FindPageByFormSetGuid(kFormSet);
+    DebugPrint("probe: late form has %u controls\n", page ? GetPageControlCount(*page) : 0);
+  };
+  EFI_HII_HANDLE handle = nullptr;
+  gHiiDatabase->NewPackageList(gHiiDatabase, AsList(PackageList(FormSet({Form(1, {Text()})}))), nullptr, &handle);
+  log_controls();
+  for (const Codes& rows : {Codes{Text(), Text()}, Codes{Text(), Op(EFI_IFR_END_OP)}, Codes{Text()}}) {
+    gHiiDatabase->UpdatePackageList(gHiiDatabase, handle, AsList(PackageList(FormSet({Form(1, rows)}))));
+    log_controls();
+  }
+  gHiiDatabase->RemovePackageList(gHiiDatabase, handle);
+  log_controls();
 }
 
 void LogControl(const CONTROL_INFO& control) {
@@ -98,6 +119,7 @@ EFI_STATUS ProbeMain(EFI_HANDLE, EFI_SYSTEM_TABLE*) {
 
   EnterSetup();
   LogFormSets();
+  FollowTheDatabase();
   ForEachLiveControl(LogControl);
   const std::string changes = AsciiFieldText(refboard::ReadQemuFile("opt/koru/changes"));
   ForEachLiveControl([&](const CONTROL_INFO& control) { ChangeIfAsked(control, changes); });

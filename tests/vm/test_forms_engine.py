@@ -28,6 +28,7 @@ def test_all_forms_are_parsed_and_a_save_keeps_exactly_what_was_changed(vm):
     assert len(form_sets) >= 13 + 4
     assert all((pages != "0") == (kind.upper() == PLATFORM_SETUP_CLASS) for kind, pages in form_sets)
     assert set(re.findall(r"probe: condition (\d+)", first)) == {"0"}
+    assert re.findall(r"(?<=late form has )\d+|malformed", first) == ["1", "2", "malformed", "0", "1", "0"]
     assert vm.variables.get("Boot0001") is None, "the HTTP boot driver adds an option whenever it is routed to"
 
     changes = {"Setup/Fast Boot": "01", f"{IP4}/Configured": "01", f"{IP4}/Local IP Address": "10.0.2.20",

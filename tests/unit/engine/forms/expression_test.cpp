@@ -111,6 +111,7 @@ TEST_F(Expression, StringsNeverUseUpIds) {
 }
 
 TEST_F(Expression, QuestionsAndRules) {
+  driver.strings[5] = u"Pci(2)";
   driver.store[0] = 3;
   driver.store[1] = 1;
   driver.store[2] = 9;
@@ -139,6 +140,7 @@ TEST_F(Expression, QuestionsAndRules) {
       {{U8(5), Op(EFI_IFR_QUESTION_REF2_OP)}, "9"},
       {{U64(0x10005), Op(EFI_IFR_QUESTION_REF2_OP)}, kNotFound},
       {{U8(6), Op(EFI_IFR_QUESTION_REF3_OP, uint16_t{0}, kOtherSet)}, "42"},
+      {{U8(6), Op(EFI_IFR_QUESTION_REF3_OP, uint16_t{5})}, "42"},
       {{U8(1), Op(EFI_IFR_QUESTION_REF3_OP)}, "3"},
       {{U8(10), use(5), Op(EFI_IFR_ADD_OP)}, "14"},
       {{use(2)}, kUnsupported},

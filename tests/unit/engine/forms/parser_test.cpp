@@ -117,11 +117,6 @@ TEST_F(FormParser, ReferencesMakeATreeWithoutRings) {
 }
 
 TEST_F(FormParser, ReferencesReachOtherFormSetsAndDevices) {
-  EFI_DEVICE_PATH_TO_TEXT_PROTOCOL converter{.ConvertDevicePathToText = [](auto* path, bool, bool) {
-    return fake::Firmware().memory.Copy(Format(u"Pci(%u)", fake::DevicePath(path).Nodes().back()));
-  }};
-  machine.protocols.Remove(EFI_DEVICE_PATH_TO_TEXT_PROTOCOL::kGuid);
-  machine.protocols.Install(&converter);
   driver.strings[5] = u"Pci(2)";
   driver.strings[6] = u"Pci(9)";
   const auto by_value = [](uint16_t id, uint16_t question) {
