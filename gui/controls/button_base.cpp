@@ -59,7 +59,7 @@ void CButtonBase::ReadLabelProperty(const PropertyRecord& record) {
     case Property::TextPadding:
       return label_->SetHorizontalInset(record.Int());
     case Property::FitLabel:
-      return label_view_->SetFitSize(record.Flag());
+      return label_view_->SetFitWidth(record.Flag());
     case Property::IconSize:
       icon_view_->SetWidth(record.Int());
       return icon_view_->SetHeight(record.Int());

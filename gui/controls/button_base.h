@@ -26,7 +26,7 @@ class CButtonBase : public CResponsiveControl {
   // The value as text, or nothing when there is none to show.
   std::optional<std::u16string> ValueText() const;
 
-  bool LabelFits() const { return label_view_->GetFitSize(); }
+  bool LabelFits() const { return label_view_->GetFitWidth(); }
   bool HasIconBesideText() const { return layout_ == ButtonLayout::IconLeft || layout_ == ButtonLayout::IconRight; }
 
   // The first three let the text decide the width; the last shares out the width that the control has.

@@ -11,7 +11,6 @@ namespace {
 
 constexpr std::u16string_view kWeekdays[] = {u"Sunday",   u"Monday", u"Tuesday", u"Wednesday",
                                              u"Thursday", u"Friday", u"Saturday"};
-constexpr std::u16string_view kDateTemplate = u"20130101";
 
 constexpr int32_t kTimeTextSize = 32;
 constexpr int32_t kTimeWidth = 82;
@@ -67,7 +66,6 @@ void CClock::ApplyProperties(PropertyList properties) {
   for (CTextLabel* label : {date_label_, time_label_, weekday_label_}) label->SetFontKey(style_.font_key);
   PlaceLabels();
   OnTick();
-  date_label_->SetText(kDateTemplate);
 }
 
 void CClock::PlaceLabels() {
