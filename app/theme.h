@@ -80,9 +80,10 @@ constexpr auto TextButton(int32_t size, uint32_t colour = kText) {
 }
 // The same behind an icon. The picture after `icon` is the focused one.
 constexpr auto IconButton(PictureId icon) {
-  return TextButton(kMedium, kSecondary) + Set(Property::ButtonLayout, ButtonLayout::IconLeft) +
-         Set(Property::IconSize, 16, Scale::Vertical) + Set(Property::Icon, icon) + Set(Property::HoverIcon, icon) +
-         Set(Property::FocusedIcon, icon + 1) + Set(Property::HoverFocusedIcon, icon + 1);
+  return TextButton(kMedium, kSecondary) + Set(Property::TextPadding, 3) +
+         Set(Property::ButtonLayout, ButtonLayout::IconLeft) + Set(Property::IconSize, 16, Scale::Vertical) +
+         Set(Property::Icon, icon) + Set(Property::HoverIcon, icon) + Set(Property::FocusedIcon, icon + 1) +
+         Set(Property::HoverFocusedIcon, icon + 1);
 }
 // A framed button of a full screen. Give it a box.
 constexpr auto FramedButton() {

@@ -57,8 +57,8 @@ constexpr auto ValueText(int32_t width) {
 constexpr auto ValueBox() { return Size(kValueWidth, kLineHeight); }
 constexpr auto ClockValue() {
   return ValueBox() + Text(kLarge, kSecondary) + Set(Property::TextAlignment, Align::Centre) +
-         Set(Property::TextLeft, kValueIndent) + Set(Property::Fill, false) + Set(Property::Border, false) +
-         Set(Property::Shadow, false);
+         Set(Property::TextLeft, kValueIndent) + Set(Property::MarginY, 6) + Set(Property::Fill, false) +
+         Set(Property::Border, false) + Set(Property::Shadow, false);
 }
 
 // clang-format off
@@ -69,6 +69,7 @@ constexpr auto kStyles = StyleTable(
 
     Style(kHeader, At(kRowLeft, 0), Size(kRowWidth, 54), GridLayout(0, 2, 0, 3)),
     Style(kPathButton, Size(kRowWidth, kLineHeight), Text(kLarge, kSecondary), ActiveTextColours(),
+          Set(Property::TextPadding, 5), Set(Property::MarginX, 2),
           Set(Property::ButtonLayout, ButtonLayout::IconLeft), Set(Property::IconSize, 18, Scale::Vertical),
           Set(Property::Icon, picture::kBack), Set(Property::HoverIcon, picture::kBack),
           Set(Property::FocusedIcon, picture::kBack + 1), Set(Property::HoverFocusedIcon, picture::kBack + 1)),
@@ -77,12 +78,13 @@ constexpr auto kStyles = StyleTable(
     Style(kRow, Row()),
     Style(kTextRow, Row()),
     Style(kDateTimeRow, Row()),
+    Style(kSeparatorRow, At(kRowLeft, 0), Size(kRowWidth, 13), GridLayout(0, 6)),
     Style(kSubmenuRow, Row(kIndent - 4)),
 
     Style(kSubtitle, Words(kContentWidth, kMedium, kSecondary)),
     Style(kHeading, Words(kContentWidth, kMedium, kSecondary)),
     Style(kWideSubtitle, Words(kContentWidth, kLarge, kSecondary)),
-    Style(kSeparator, Size(kContentWidth, 9), Set(Property::TextColour, kHairline)),
+    Style(kSeparator, Size(kRowWidth, 1), Set(Property::TextColour, kHairline)),
     Style(kParagraph, Words(kContentWidth - 2 * kGap)),
 
     Style(kPrompt, Words(kPromptWidth)),

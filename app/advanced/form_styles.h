@@ -44,6 +44,7 @@ enum : StyleId {
   kSubmenuButton = 65571,
   kParagraph = 65572,  // a text without a second one
   kNoValue = 65573,
+  kSeparatorRow = 65574,
 };
 
 }  // namespace form_style

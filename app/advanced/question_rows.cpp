@@ -171,6 +171,7 @@ LayoutNode* BuildQuestionRow(LayoutNode& form, CONTROL_INFO& control, std::optio
   row.item.data.handler = ShowQuestionHelp;
 
   if (control.Type == Text && HiiText(control.Handle, GetControlPromptId(control)) == kSeparatorPrompt) {
+    row.style = kSeparatorRow;
     AppendEngineNode(row, WidgetType::SeparatorLine, kSeparator, LayoutItemKind::None, control);
     return &row;
   }
@@ -195,5 +196,7 @@ LayoutNode* FindRowPart(const LayoutNode& row, LayoutItemKind kind) {
 
 RowKey GetRowKey(const LayoutItem& row) {
   const CONTROL_INFO& control = *row.control;
-  return {control.ControlTag, control.QuestionId, row.clone ? GetControlConditionValue(control) : uint16_t{0}};
+  if (row.clone) return {control.ControlTag, control.QuestionId, GetControlConditionValue(control)};
+  // The tag counts statements, so it changes when the form's owner inserts a row. A question's id does not.
+  return {control.QuestionId ? uint16_t{0} : control.ControlTag, control.QuestionId, 0};
 }

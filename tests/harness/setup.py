@@ -7,6 +7,8 @@ TABS = ["My Favorites", "Main", "Tuning", "Advanced", "Monitor", "Boot", "Tools"
 TAB_BAR = (0, 81, 843, 110)
 FORM = (0, 111, 837, 577)
 HELP = (44, 590, 837, 688)
+HEADER = (44, 119, 824, 155)
+BACK_ARROW = (48, 133, 54, 141)
 FOCUS_BAR_X = 45
 
 
@@ -21,10 +23,13 @@ def wait_for_advanced_mode(vm):
 
 
 def focused_row(vm):
-    """The region of the row that shows the focus bar, or None."""
+    """The region of the row that has the focus, which may be a sub-page's header, or None."""
     screen = vm.screenshot()
     bar = [y for y in range(FORM[1], FORM[3]) if screen.getpixel((FOCUS_BAR_X, y)) == ACCENT]
-    return (FOCUS_BAR_X + 4, bar[0], 824, bar[-1]) if bar else None
+    if bar:
+        return FOCUS_BAR_X + 4, bar[0], 824, bar[-1]
+    back_arrow = screen.crop(BACK_ARROW).getdata()
+    return HEADER if any(red > 0xA0 and blue < 0x20 for red, _, blue in back_arrow) else None
 
 
 def select_tab(vm, title, current="Main"):
