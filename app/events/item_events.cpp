@@ -133,7 +133,7 @@ void OnLayoutItemEvent(LayoutItem* item, ItemEvent event, const ItemArgument& ar
   using enum LayoutItemKind;
   if (!item) return;
   if (argument.character) return OnPasswordKey(*item, event, *argument.character);
-  if (event == ItemEvent{KEY_ACTION_LEFT} || event == ItemEvent{KEY_ACTION_RIGHT}) return;
+  if (event == static_cast<ItemEvent>(KEY_ACTION_LEFT) || event == static_cast<ItemEvent>(KEY_ACTION_RIGHT)) return;
   const LayoutItemKind kind = item->kind;
   switch (event) {
     case ITEM_EVENT_ROW_FOCUS:

@@ -30,6 +30,14 @@ struct LayoutTemplateEntry {
   uint32_t parameter = 0;
   ItemHandler handler = {};
 
+  // Comes before its users, or clang cannot evaluate them.
+  template <typename Member>
+  constexpr LayoutTemplateEntry With(Member LayoutTemplateEntry::*member, Member value) const {
+    LayoutTemplateEntry changed = *this;
+    changed.*member = value;
+    return changed;
+  }
+
   constexpr auto Element(ElementId id) const { return With(&LayoutTemplateEntry::element, id); }
   constexpr auto Kind(LayoutItemKind value) const { return With(&LayoutTemplateEntry::kind, value); }
   constexpr auto Handler(ItemHandler value) const { return With(&LayoutTemplateEntry::handler, value); }
@@ -39,14 +47,6 @@ struct LayoutTemplateEntry {
     return With(&LayoutTemplateEntry::value_kind, value).With(&LayoutTemplateEntry::constraint_kind, limits);
   }
   constexpr auto Text(EFI_STRING_ID id) const { return With(&LayoutTemplateEntry::text, id).Value(ValueKind::Text); }
-
- private:
-  template <typename Member>
-  constexpr LayoutTemplateEntry With(Member LayoutTemplateEntry::*member, Member value) const {
-    LayoutTemplateEntry changed = *this;
-    changed.*member = value;
-    return changed;
-  }
 };
 
 constexpr LayoutTemplateEntry Widget(WidgetType type, StyleId style, ElementId parent) {
