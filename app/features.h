@@ -21,6 +21,11 @@ constexpr uint8_t kVoltageReadingLevel = 255;
 bool LookupDramTimingItem(EFI_STRING_ID prompt, uint8_t& level);
 void FormatDramTimingValue(EFI_STRING_ID prompt, uint8_t column, std::u16string& text);
 
+// A mode other than the current one makes setup end with a reset.
+EFI_STATUS SetTuningMode(uint8_t mode);
+// What is set now no longer counts as tuned by hand.
+void SnapshotOcmrSettings();
+
 void InitFanTuning();
 void OpenFanTuningPage(LayoutItem& button, ItemEvent event);
 void OnFanTuningHotKey();
@@ -39,6 +44,10 @@ void BuildSecureErasePage();
 void OpenSecureErase();
 // Makes the page the main page, with the current one to return to. Does nothing when it could not be built.
 void ResumeSecureErase();
+// Where the page's questions lead.
+void ShowSecureErasePage();
+void CheckSecureEraseDriveState();
+void RunSecureErase();
 
 void OnScreenCaptureHotKey();
 EFI_STATUS OpenFlashUtility();

@@ -2,6 +2,7 @@
 #include <algorithm>
 
 #include "app/save/save_changes.h"
+#include "board/service/setup_service.h"
 #include "engine/boot/boot_menu.h"
 #include "engine/boot/names.h"
 #include "engine/hook_invokers.h"
@@ -95,7 +96,8 @@ constexpr HOOK_ENTRY kHooks[] = {
     {HOOK_QUIET_BOOT_OFF, NoOpHook},
 
     {HOOK_SETUP_ENTRY_LATE, NoOpHook},
-    // TODO(#9): InitCsmPolicyHook, InstallSetupServiceProtocol
+    // TODO(#9): InitCsmPolicyHook
+    {HOOK_SETUP_ENTRY_LATE, PlainHook<InstallSetupServiceProtocol>},
 
     {HOOK_RESERVED_27, NoOpHook},
 };

@@ -7,6 +7,7 @@
 #include "refboard/pictures/image_resources.h"
 #include "refboard/pointer/mouse.h"
 #include "refboard/probes/probes.h"
+#include "refboard/processor.h"
 #include "refboard/registers.h"
 
 namespace refboard {
@@ -28,6 +29,8 @@ using enum Stage;
 // clang-format off
 constexpr Part kParts[] = {
     {"registers", kStandard, BeforeDriver, InstallRegisterSimulation, "the simulated chipset registers"},
+    {"processor", kStandard, BeforeDriver, InstallProcessorIdentity, "the processor's identity; cpu=800F82 chooses another"},
+    {"register-access", kStandard, BeforeDriver, InstallRegisterAccess, "the platform kind; platform=3 chooses another"},
     {"forms", kStandard, BeforeDriver, InstallBoardForms, "the setup pages and their factory values"},
     {"missing-setup-data", kVariant, BeforeDriver, RemoveSetupData, "the driver's file has no setup data"},
     {"damaged-setup-data", kVariant, BeforeDriver, DamageSetupData, "half of the setup data is overwritten"},

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string_view>
 
 #include "app/layout/pages.h"
 #include "platform/uefi/dialog_records.h"
@@ -32,19 +33,28 @@ enum class MessageBoxAction : uint32_t {
   ResetToUnfreezeDrive = 36,
 };
 
+// Whether the graphical setup has the screen.
+inline bool CanShowDialogs() { return gMessageBoxPage != nullptr; }
+
 void BuildMessageBoxPage();
+// Gives the box these texts and the buttons Ok and Cancel. It must be shown right after.
 void SetMessageBoxContent(const MessageTemplate& message, MessageBoxAction action);
 
-// Shows the box as a page and returns at once; the action runs later, from its button.
-inline void AskToConfirm(const MessageTemplate& message, MessageBoxAction action) {
-  if (!gMessageBoxPage) return;
-  SetMessageBoxContent(message, action);
-  ShowLayoutPage(gMessageBoxPage);
-}
+// Show the box as a page and return at once; the action runs later, from its button.
+void AskToConfirm(const MessageTemplate& message, MessageBoxAction action);
+void AskToConfirm(std::u16string_view title, std::u16string_view message, MessageBoxAction action);
 
-// Modal. Returns kChoiceOk or kChoiceCancel.
-uint32_t RunMessageBox(const MessageTemplate& message, uint8_t type);
+// Modal; all end on the main page. `type` is kBoxOk, kBoxYesNo or else gives Ok and Cancel. The answer is kChoiceOk (or
+// Yes), or kChoiceCancel for the other button and for Esc.
+uint8_t RunMessageBox(const MessageTemplate& message, uint8_t type);
+uint8_t RunMessageBox(std::u16string_view title, std::u16string_view message, uint8_t type);
+uint8_t MessageBoxByIds(EFI_STRING_ID title, EFI_STRING_ID message, uint8_t type = kBoxOk);
+uint8_t MessageBoxIdText(EFI_STRING_ID title, std::u16string_view message, uint8_t type = kBoxOk);
+// The engine service's member. `answer` may be null.
 EFI_STATUS MessageBoxByText(const char16_t* title, const char16_t* message, uint8_t type, uint8_t* answer);
+
+// The notify function of a timer that resets the platform.
+void ColdResetTimerNotify(EFI_EVENT event, void* context);
 
 void OnEscHotKey();
 void OnHelpHotKey();

@@ -3,7 +3,14 @@
 
 #include "app/layout/layout_node.h"
 
+// What the tuning selector shows. It takes effect with a save, or when the page is left.
+inline uint8_t gQvTuningMode = 0;
+
 void BuildQvModePages();
 void ShowQvModePage();
+// After the defaults were loaded: drops the pending boot order, and reads the tuning mode and the boot icons again.
+void ReloadQvModePage();
+// Copies gPendingBootOrder into the cache.
+void CommitPendingBootOrder();
 // The tick of the page's root and of its temperature graph.
 void RotateQvMonitor(LayoutItem& item);

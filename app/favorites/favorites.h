@@ -6,6 +6,8 @@
 inline NodePtr gFavoritesPage;
 
 void InstallDefaultFavorites();
+// Stores the list, when there is one.
+void SaveFavorites();
 void BuildFavoritesPage();
 void OnFavoritesHotKey();
 void OnMyFavoriteButtonEvent(LayoutItem& item, ItemEvent event);

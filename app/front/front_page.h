@@ -2,16 +2,22 @@
 #pragma once
 
 #include <span>
+#include <vector>
 
 #include "app/layout/layout_node.h"
 
 inline NodePtr gBootPriorityPage;
 inline NodePtr gBootMenuPage;
 
+// The whole BootOrder as the user has dragged it, until it is committed or written. Empty when nothing was dragged.
+inline std::vector<uint16_t> gPendingBootOrder;
+
 void BuildFrontPage();
 void BuildBootPriorityPage();
 void BuildBootMenuPage();
 void OnBootMenuHotKey();
+// Stores the order of the tiles.
+void SaveFrontPageLayout();
 
 // The user dragged the children of a TileOrder or BootOrder list into this order. Options without an icon are missing.
 void SetTileOrder(std::span<const uint16_t> tiles);
