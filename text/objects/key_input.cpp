@@ -24,7 +24,13 @@ class KeySource {
     return true;
   }
 
+  // A record that only tells of a modifier counts as no key.
   EFI_STATUS Read(KEY_RECORD& key) const {
+    const EFI_STATUS status = ReadRecord(key);
+    return !EFI_ERROR(status) && key.IsStateOnly() ? EFI_NOT_READY : status;
+  }
+
+  EFI_STATUS ReadRecord(KEY_RECORD& key) const {
     if (key_codes_) return key_codes_->ReadKey(key_codes_, &key);
     EFI_KEY_DATA data{};
     const EFI_STATUS status = extended_->ReadKeyStrokeEx(extended_, &data);
@@ -32,13 +38,6 @@ class KeySource {
     // As with key codes, a printable character does not carry the shift that made it.
     if (key.UnicodeChar >= u' ') key.ShiftState &= ~(EFI_LEFT_SHIFT_PRESSED | EFI_RIGHT_SHIFT_PRESSED);
     return status;
-  }
-
-  EFI_STATUS WaitAndRead(KEY_RECORD& key, uint64_t timeout) const {
-    if (!*this) return EFI_UNSUPPORTED;
-    if (!Wait(timeout)) return EFI_NOT_READY;
-    const EFI_STATUS status = Read(key);
-    return !EFI_ERROR(status) && key.IsStateOnly() ? EFI_NOT_READY : status;
   }
 
  private:
@@ -51,17 +50,22 @@ class KeySource {
 
 EFI_STATUS ReadKeyWithTimeout(KEY_RECORD& key, uint64_t timeout) {
   const KeySource source;
-  const EFI_STATUS status = source.WaitAndRead(key, timeout);
+  if (!source) return EFI_UNSUPPORTED;
+  const EFI_STATUS status = source.Wait(timeout) ? source.Read(key) : EFI_NOT_READY;
   if (EFI_ERROR(status)) return status;
   KEY_RECORD unwanted;
-  while (!EFI_ERROR(source.Read(unwanted))) continue;
+  while (!EFI_ERROR(source.ReadRecord(unwanted))) continue;
   return status;
 }
 
 KEY_RECORD ReadNextKey() {
-  KEY_RECORD key{};
-  while (EFI_ERROR(KeySource().WaitAndRead(key, kKeyboardSearchPeriod))) continue;
-  return key;
+  for (;;) {
+    const KeySource source;
+    if (!source) continue;
+    KEY_RECORD key{};
+    if (!EFI_ERROR(source.Read(key))) return key;
+    source.Wait(kKeyboardSearchPeriod);
+  }
 }
 
 void ResetConsoleInput() {

@@ -37,10 +37,18 @@ class Flusher {
     console_->EnableCursor(console_, false);
     console_->SetCursorPosition(console_, 0, row);
     row_end_ = EndOfSendableCells(row);
+    FindCoveredCells(row);
     for (size_t cell = whole.first; cell < row_end_;) cell = SendRun(RunFrom(cell));
   }
 
  private:
+  // The console shows the second half of a wide glyph there, whatever character the cell held.
+  void FindCoveredCells(size_t row) {
+    for (size_t column = 1; column < gScreenColumns; ++column) {
+      was_covered_[column] = !was_covered_[column - 1] && IsWideGlyph(sent_.characters[CellAt(column - 1, row)]);
+    }
+  }
+
   size_t NextGlyph(size_t cell) const {
     return std::min(cell + (IsWideGlyph(now_.characters[cell]) ? 2 : 1), row_end_);
   }
@@ -57,15 +65,12 @@ class Flusher {
     std::optional<size_t> first_change;
     size_t last_change = 0;
     for (size_t cell = run.first; cell < run.end; cell = NextGlyph(cell)) {
-      if (now_.characters[cell] == sent_.characters[cell]) continue;
+      if (now_.characters[cell] == sent_.characters[cell] && !was_covered_[cell % gScreenColumns]) continue;
       if (!first_change) first_change = cell;
       last_change = cell;
     }
     if (!first_change) return run.end;
     if (*first_change - run.first > kShortStretch) return *first_change;
-    // Half of a wide glyph that was sent earlier may stick out behind the last change.
-    const size_t next = NextGlyph(last_change);
-    if (next < run.end && IsWideGlyph(sent_.characters[next - 1])) last_change = next;
     return Write(run.end - last_change > kShortStretch ? Stretch{run.first, NextGlyph(last_change)} : run);
   }
 
@@ -93,6 +98,7 @@ class Flusher {
   const TextScreenBuffer& sent_ = FlushedScreen();
   std::span<char16_t> line_;
   size_t row_end_ = 0;
+  std::array<bool, kMaxScreenColumns> was_covered_{};
   std::optional<uint8_t> attribute_;
   std::optional<size_t> cursor_;
 };
