@@ -3,7 +3,9 @@
 #include "refboard/console/console.h"
 #include "refboard/forms/board_forms_driver.h"
 #include "refboard/keyboard/on_screen_keyboard.h"
+#include "refboard/dialogs/dialogs.h"
 #include "refboard/options.h"
+#include "refboard/security/security.h"
 #include "refboard/pictures/image_resources.h"
 #include "refboard/pointer/mouse.h"
 #include "refboard/probes/probes.h"
@@ -41,6 +43,12 @@ constexpr Part kParts[] = {
     {"screen-keyboard", kStandard, Devices, InstallOnScreenKeyboard, "the on-screen keyboard"},
 
     {"report-driver", kVariant, Devices, ReportDriver, "logs what the setup driver has installed"},
+    {"ata-drive", kVariant, Devices, InstallAtaDrive, "a simulated SATA SSD with security; ata-drive=PASSWORD locks it"},
+    {"password-policy", kVariant, Devices, InstallPasswordPolicy, "a policy that waives the password at power-on"},
+    {"dialogs", kVariant, Devices, InstallDialogTour, "a driver that shows each text dialog before the first boot"},
+    {"dialog-override", kVariant, Devices, InstallDialogOverride, "dialog-override=PASSWORD draws the dialogs itself"},
+    {"small-console", kVariant, Devices, ShrinkConsole, "a console whose only mode is 80 x 25"},
+
     {"trace-keys", kVariant, Devices, TraceKeys, "logs when a key has been taken, to pace scenarios"},
     {"trace-frames", kVariant, Devices, TraceFrames, "logs what each frame costs, for the benchmarks"},
     {"wait-for-key", kVariant, Devices, WaitForFirstKey, "holds the power-on screen back until a key is pressed"},

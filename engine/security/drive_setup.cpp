@@ -55,8 +55,8 @@ void ReadHddSecurityStatus(DriveSecurityVariable& record, uint16_t index) {
   record.Frozen = (status & kSecurityFrozen) != 0;
   record.MasterPasswordInstalled = (flags & kDriveMasterPasswordInstalled) != 0;
   record.UserPasswordInstalled = (flags & kDriveUserPasswordInstalled) != 0;
-  record.OpenedWithoutMaster = record.Locked || drive->user_unlocked || !record.MasterPasswordInstalled;
-  record.MasterPasswordOffered = record.UserPasswordInstalled && BoardOffersMasterPassword();
+  record.MasterPasswordUsable = record.Locked || drive->user_unlocked || !record.MasterPasswordInstalled;
+  record.MasterPasswordShown = record.UserPasswordInstalled && BoardOffersMasterPassword();
 }
 
 EFI_STRING_ID WriteIdeSecDevVar(uint16_t index) {

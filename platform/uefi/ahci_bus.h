@@ -13,8 +13,31 @@ struct AHCI_DEVICE_LINK {
   AHCI_DEVICE_LINK* Previous;
 };
 
-inline constexpr uint8_t kAtaSetFeatures = 0xEF;
-// Its Features value, and the SectorCount that names one SATA feature.
+enum AtaCommand : uint8_t {
+  kAtaReadSectors = 0x20,
+  kAtaIdentifyDevice = 0xEC,
+  kAtaSetFeatures = 0xEF,
+  kAtaSecuritySetPassword = 0xF1,
+  kAtaSecurityUnlock = 0xF2,
+  kAtaSecurityErasePrepare = 0xF3,
+  kAtaSecurityEraseUnit = 0xF4,
+  kAtaSecurityFreezeLock = 0xF5,
+  kAtaSecurityDisablePassword = 0xF6,
+};
+
+inline constexpr size_t kAtaSectorSize = 512;
+
+// The data of the security commands that carry a password.
+struct ATA_PASSWORD_BLOCK {
+  static constexpr uint16_t kMaster = 1;
+
+  uint16_t Control = 0;
+  uint8_t Password[32] = {};
+  uint8_t Reserved[478] = {};
+};
+static_assert(sizeof(ATA_PASSWORD_BLOCK) == kAtaSectorSize);
+
+// For SET FEATURES: a Features value, and the SectorCount that names one SATA feature.
 inline constexpr uint16_t kAtaDisableSataFeature = 0x90;
 inline constexpr uint16_t kSataSettingsPreservation = 6;
 
