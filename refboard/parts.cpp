@@ -1,16 +1,16 @@
 #include "refboard/parts.h"
 
 #include "refboard/console/console.h"
+#include "refboard/dialogs/dialogs.h"
 #include "refboard/forms/board_forms_driver.h"
 #include "refboard/keyboard/on_screen_keyboard.h"
-#include "refboard/dialogs/dialogs.h"
 #include "refboard/options.h"
-#include "refboard/security/security.h"
 #include "refboard/pictures/image_resources.h"
 #include "refboard/pointer/mouse.h"
 #include "refboard/probes/probes.h"
 #include "refboard/processor.h"
 #include "refboard/registers.h"
+#include "refboard/security/security.h"
 
 namespace refboard {
 namespace {

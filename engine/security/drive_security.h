@@ -47,7 +47,7 @@ struct DriveSecurityVariable {
   uint16_t MasterPasswordInstalled = 0;
   uint16_t UserPasswordInstalled = 0;
   uint16_t MasterPasswordUsable = 0;  // 0 only when the master password unlocked the drive
-  uint16_t MasterPasswordShown = 0;  // the board shows that question, and there is a user password
+  uint16_t MasterPasswordShown = 0;   // the board shows that question, and there is a user password
   // The storage of the two password questions. It stays zero: passwords go to the drive.
   char16_t UserPassword[kDrivePasswordLength] = {};
   char16_t MasterPassword[kDrivePasswordLength] = {};

@@ -79,7 +79,8 @@ EFI_STATUS Note(std::u16string_view kind, const char16_t* text, EFI_STATUS statu
   return status;
 }
 
-EFI_STATUS ShowProgress(uint8_t operation, const char16_t*, const char16_t* message, const char16_t*, size_t, void**, DialogKey* key) {
+EFI_STATUS ShowProgress(uint8_t operation, const char16_t*, const char16_t* message, const char16_t*, size_t, void**,
+                        DialogKey* key) {
   if (operation == kProgressOpen) Note(u"progress", message);
   if (operation == kProgressUpdate && key) key->UnicodeChar = NextKey().UnicodeChar;
   return EFI_SUCCESS;
@@ -92,10 +93,13 @@ ENGINE_SERVICE_OVERRIDE_PROTOCOL gOverride = {
     .UpdateProgressBox = [] { return Note(u"progress bar", u"one step"); },
     .GetPostState = [] { return static_cast<uint32_t>(*gEnginePostState); },
     .ShowInfoBox = [](auto*, auto* message, auto...) { return Note(u"information", message); },
-    .ShowPopupMenu = [](auto package, auto title, auto...) { return Note(u"menu", TextOf(package, title).c_str(), EFI_ABORTED); },
-    .ShowMessageBoxEx = [](auto*, auto* message, auto*, auto, auto, auto*, auto, auto*, auto, uint8_t* choice, auto*) { return Ask(u"extended message", message, choice); },
+    .ShowPopupMenu = [](auto package, auto title,
+                        auto...) { return Note(u"menu", TextOf(package, title).c_str(), EFI_ABORTED); },
+    .ShowMessageBoxEx = [](auto*, auto* message, auto*, auto, auto, auto*, auto, auto*, auto, uint8_t* choice,
+                           auto*) { return Ask(u"extended message", message, choice); },
     .ShowProgressBoxEx = ShowProgress,
-    .ShowInputBox = [](auto package, auto title, auto...) { return Note(u"input", TextOf(package, title).c_str(), EFI_ABORTED); },
+    .ShowInputBox = [](auto package, auto title,
+                       auto...) { return Note(u"input", TextOf(package, title).c_str(), EFI_ABORTED); },
     .ReadPasswordText = [](char16_t* text, size_t max_length, auto...) { return ReadLine(text, max_length); },
     .DrawPasswordBox = [](EFI_STRING_ID title, auto...) { Say(u"password", TextOf(nullptr, title)); },
     .ShowPasswordMessage = [](size_t, EFI_STRING_ID message, auto...) { Say(u"password", TextOf(nullptr, message)); },

@@ -34,8 +34,9 @@ class Tour {
 
   void Warn() {
     uint8_t choice = kChoiceNotShown;
-    const EFI_STATUS status = engine_.ShowMessageBoxEx(u"Warning", u"The processor fan has stopped. Start anyway?", nullptr, kRedBox, kBoxChoices,
-                                                       kYesNoCancel, std::size(kYesNoCancel), nullptr, 0, &choice, nullptr);
+    const EFI_STATUS status =
+        engine_.ShowMessageBoxEx(u"Warning", u"The processor fan has stopped. Start anyway?", nullptr, kRedBox,
+                                 kBoxChoices, kYesNoCancel, std::size(kYesNoCancel), nullptr, 0, &choice, nullptr);
     DebugPrint("dialogs: extended box %r, choice %d\n", status, choice);
   }
 
@@ -43,7 +44,8 @@ class Tour {
     constexpr size_t kStep = 10, kPause = 70;
     void* box = nullptr;
     DialogKey key;
-    engine_.ShowProgressBoxEx(kProgressOpen, u"Progress", u"Checking the memory of this computer", u"Press a key", 0, &box, nullptr);
+    engine_.ShowProgressBoxEx(kProgressOpen, u"Progress", u"Checking the memory of this computer", u"Press a key", 0,
+                              &box, nullptr);
     for (size_t percent = 0; key == DialogKey(); percent = std::min(percent + kStep, kPause)) {
       if (EFI_ERROR(engine_.ShowProgressBoxEx(kProgressUpdate, nullptr, nullptr, nullptr, percent, &box, &key))) break;
     }
@@ -53,7 +55,8 @@ class Tour {
 
   void Inform() {
     EFI_EVENT timer = nullptr;
-    DebugPrint("dialogs: information box %r\n", engine_.ShowInfoBox(u"Information", u"This box does not wait.", 3, &timer));
+    DebugPrint("dialogs: information box %r\n",
+               engine_.ShowInfoBox(u"Information", u"This box does not wait.", 3, &timer));
   }
 
   void OfferMenu() {
@@ -63,7 +66,8 @@ class Tour {
     items[2].State = PopupItemState::Greyed;
     items[30].HotKey.UnicodeChar = u'h';
     uint16_t index = 0;
-    const EFI_STATUS status = engine_.ShowPopupMenu(package_, AddString(u"Menu"), AddString(u"H chooses entry 30"), items.data(), items.size(), &index);
+    const EFI_STATUS status = engine_.ShowPopupMenu(package_, AddString(u"Menu"), AddString(u"H chooses entry 30"),
+                                                    items.data(), items.size(), &index);
     DebugPrint("dialogs: menu %r, entry %d\n", status, index);
   }
 

@@ -79,7 +79,9 @@ EFI_STATUS AtaDrive::Execute(const ATA_COMMAND_BLOCK& command) {
   const bool done = Run(command, std::exchange(erase_prepared_, false));
   if (command.Command != kAtaIdentifyDevice) {
     DebugPrint("board: ATA command %02X %s; the drive is %s\n", command.Command, done ? "done" : "aborted",
-               locked_ ? "locked" : frozen_ ? "frozen" : "open");
+               locked_   ? "locked"
+               : frozen_ ? "frozen"
+                         : "open");
   }
   return done ? EFI_SUCCESS : EFI_DEVICE_ERROR;
 }

@@ -31,7 +31,9 @@ AtaPort::AtaPort(uint8_t port, std::string_view model, DriveBusKind bus)
   Link = {&Devices, &Devices};
   Devices = {&Link, &Link};
   ExecuteNonDataCommand = Execute;
-  ExecutePioDataCommand = [](AHCI_DEVICE* device, ATA_COMMAND_BLOCK* command, AtaDirection) { return Execute(device, command); };
+  ExecutePioDataCommand = [](AHCI_DEVICE* device, ATA_COMMAND_BLOCK* command, AtaDirection) {
+    return Execute(device, command);
+  };
 
   Inquiry = [](auto...) { return EFI_NOT_FOUND; };
   SenseData = [](auto...) { return EFI_NOT_FOUND; };
@@ -61,9 +63,15 @@ void AtaPort::PublishSecurity() {
     if (Of(self).drive.HasMasterPassword()) *flags |= kDriveMasterPasswordInstalled;
     return EFI_SUCCESS;
   };
-  SetPassword = [](auto* self, auto kind, auto* password, uint16_t) { return Of(self).SendPassword(kAtaSecuritySetPassword, kind, password); };
-  Unlock = [](auto* self, auto kind, auto* password) { return Of(self).SendPassword(kAtaSecurityUnlock, kind, password); };
-  DisablePassword = [](auto* self, auto kind, auto* password) { return Of(self).SendPassword(kAtaSecurityDisablePassword, kind, password); };
+  SetPassword = [](auto* self, auto kind, auto* password, uint16_t) {
+    return Of(self).SendPassword(kAtaSecuritySetPassword, kind, password);
+  };
+  Unlock = [](auto* self, auto kind, auto* password) {
+    return Of(self).SendPassword(kAtaSecurityUnlock, kind, password);
+  };
+  DisablePassword = [](auto* self, auto kind, auto* password) {
+    return Of(self).SendPassword(kAtaSecurityDisablePassword, kind, password);
+  };
   FreezeLock = [](auto* self) {
     ATA_COMMAND_BLOCK command{.Command = kAtaSecurityFreezeLock};
     return Execute(&Of(self), &command);

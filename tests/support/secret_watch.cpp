@@ -6,7 +6,8 @@
 #include "tests/firmware/firmware.h"
 
 // The sanitizer's heap tells these two of every block.
-extern "C" int __sanitizer_install_malloc_and_free_hooks(void (*)(const volatile void*, size_t), void (*)(const volatile void*));
+extern "C" int __sanitizer_install_malloc_and_free_hooks(void (*)(const volatile void*, size_t),
+                                                         void (*)(const volatile void*));
 
 namespace {
 
@@ -24,7 +25,8 @@ bool HoldsSecret(ByteSpan bytes) {
   for (const size_t stride : {1, 2}) {
     for (size_t start = 0; start + gSecret.size() * stride <= bytes.size(); ++start) {
       size_t matched = 0;
-      while (matched < gSecret.size() && ToUpper(bytes[start + matched * stride]) == ToUpper(gSecret[matched])) ++matched;
+      while (matched < gSecret.size() && ToUpper(bytes[start + matched * stride]) == ToUpper(gSecret[matched]))
+        ++matched;
       if (matched == gSecret.size()) return true;
     }
   }
@@ -66,9 +68,12 @@ SecretWatch::~SecretWatch() {
 
 // Variables and the log live on the heap too, but they may be older than the watch or too large for it.
 std::string SecretWatch::Findings() const {
-  const bool kept = std::any_of(gBlocks.begin(), gBlocks.begin() + gBlockCount, [](const Block& block) { return HoldsSecret(block); });
+  const bool kept = std::any_of(gBlocks.begin(), gBlocks.begin() + gBlockCount,
+                                [](const Block& block) { return HoldsSecret(block); });
   const auto& variables = fake::Firmware().variables.All();
-  const bool stored = std::any_of(variables.begin(), variables.end(), [](const auto& variable) { return HoldsSecret(variable.data); });
+  const bool stored =
+      std::any_of(variables.begin(), variables.end(), [](const auto& variable) { return HoldsSecret(variable.data); });
   const bool logged = HoldsSecret(ElementBytes(fake::Firmware().status_codes.log));
-  return std::string(gFreedInTheClear ? "freed " : "") + (kept ? "heap " : "") + (stored ? "variable " : "") + (logged ? "log " : "");
+  return std::string(gFreedInTheClear ? "freed " : "") + (kept ? "heap " : "") + (stored ? "variable " : "") +
+         (logged ? "log " : "");
 }

@@ -21,12 +21,9 @@ struct InputBox : TextTest {
 TEST_F(InputBox, ChecksAndMasksItsFieldsAndLeavesNoCopyBehind) {
   const SecretWatch watch(u"swordfish");
   keyboard.Type(u"2a!k 3456").Press(kBackspace).Press(kEnter).Type(u"swordfish!é").Then([&] {
-    EXPECT_THAT(Picture(), ElementsAre("┌────────────────────────────┐",
-                                       "│           Login            │",
-                                       "│────────────────────────────│",
-                                       "│      PIN  [123 ]           │",
-                                       "│   Secret  [**********  ]   │",
-                                       "└────────────────────────────┘"));
+    EXPECT_THAT(Picture(), ElementsAre("┌────────────────────────────┐", "│           Login            │",
+                                       "│────────────────────────────│", "│      PIN  [123 ]           │",
+                                       "│   Secret  [**********  ]   │", "└────────────────────────────┘"));
     EXPECT_TRUE(console.CursorVisible());
     EXPECT_EQ(console.Cursor(), console.Find(u"  ]   │"));
   });

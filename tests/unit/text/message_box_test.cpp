@@ -12,7 +12,8 @@ constexpr uint8_t kUntouched = 0x55;
 
 struct MessageBox : TextTest {
   EFI_STATUS ShowEx(uint32_t kind, uint8_t type, uint16_t choices, std::vector<DialogKey> keys = {}) {
-    return ShowTextMessageBoxEx(u"Title", std::u16string(60, u'x').c_str(), u"Footer", kind, type, choices ? kChoices : nullptr, choices, keys.data(), keys.size(), &choice, &pressed);
+    return ShowTextMessageBoxEx(u"Title", std::u16string(60, u'x').c_str(), u"Footer", kind, type,
+                                choices ? kChoices : nullptr, choices, keys.data(), keys.size(), &choice, &pressed);
   }
   EFI_STATUS Progress(uint8_t operation, uint64_t percentage = 0, const char16_t* message = nullptr) {
     return ShowTextProgressBoxEx(operation, u"Busy", message, u"wait", percentage, &box, &pressed);
@@ -25,12 +26,9 @@ struct MessageBox : TextTest {
 
 TEST_F(MessageBox, ShowsATemplateAndAnswersWithTheSelectedButton) {
   keyboard.Press(kRight).Then([&] {
-    EXPECT_THAT(Picture(), ElementsAre("┌───── Save & Exit Setup ──────┐",
-                                       "│                              │",
-                                       "│ Save configuration and exit? │",
-                                       "│                              │",
-                                       "├──────────────────────────────┤",
-                                       "│       Yes       No           │",
+    EXPECT_THAT(Picture(), ElementsAre("┌───── Save & Exit Setup ──────┐", "│                              │",
+                                       "│ Save configuration and exit? │", "│                              │",
+                                       "├──────────────────────────────┤", "│       Yes       No           │",
                                        "└──────────────────────────────┘"));
     EXPECT_EQ(console.Find(u"┌"), (TextPosition{34, 12}));
     EXPECT_EQ(console.AttributeOf(u"No"), kWhiteOnBlack);
@@ -119,7 +117,9 @@ TEST_F(MessageBox, ChoicesAreChecked) {
 TEST_F(MessageBox, TheProgressBarFillsInEqualStepsAndPassesAKeyOn) {
   const EFI_STRING_ID strings = machine.hii.LastStringId(gEngineHiiHandle);
   ASSERT_EQ(Progress(kProgressOpen, 0, std::u16string(38, u'x').c_str()), EFI_SUCCESS);
-  const auto bar = [](size_t cells) { return u'│' + std::u16string(cells, u'█') + std::u16string(40 - cells, u' ') + u'│'; };
+  const auto bar = [](size_t cells) {
+    return u'│' + std::u16string(cells, u'█') + std::u16string(40 - cells, u' ') + u'│';
+  };
   for (const auto& [percentage, cells] : {std::pair(1, 1), {50, 17}, {99, 33}, {250, 40}}) {
     Progress(kProgressUpdate, percentage, u"Another step");
     EXPECT_TRUE(console.Shows(bar(cells))) << console.Text();

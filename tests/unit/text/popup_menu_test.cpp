@@ -33,17 +33,9 @@ TEST_F(PopupMenu, ShowsItsEntriesAndGivesTheScreenBack) {
   items[2].State = Greyed;
   index = 3;
   keyboard.Then([&] {
-    EXPECT_THAT(Picture(), ElementsAre("┌─────────────┐",
-                                       "│     Menu    │",
-                                       "│─────────────│",
-                                       "│ Entry 00    │",
-                                       "├─────────────┤",
-                                       "│ Entry 02    │",
-                                       "│ Entry 03    │",
-                                       "│─────────────│",
-                                       "│     Some    │",
-                                       "│     help    │",
-                                       "└─────────────┘"));
+    EXPECT_THAT(Picture(), ElementsAre("┌─────────────┐", "│     Menu    │", "│─────────────│", "│ Entry 00    │",
+                                       "├─────────────┤", "│ Entry 02    │", "│ Entry 03    │", "│─────────────│",
+                                       "│     Some    │", "│     help    │", "└─────────────┘"));
     EXPECT_EQ(console.AttributeOf(u"Entry 02"), 0x17);
     EXPECT_EQ(console.AttributeOf(u"Entry 03"), kWhiteOnBlack);
   });
@@ -66,8 +58,9 @@ TEST_F(PopupMenu, ReturnsThePositionInTheCallersArray) {
     std::vector<KEY_RECORD> keys;
     std::optional<uint16_t> chosen;
   } cases[] = {
-      {1, {kDown, kEnter}, 4},  {1, {kUp, kEnter}, 5}, {5, {kDown, kEnter}, 1},     {999, {kEnter}, 1},        {3, {kEnter}, 1},
-      {4, {Key(u'g'), kEnter}, 4}, {1, {Key(u'h')}, 5},   {4, {ScanKey(SCAN_F1)}, 0}, {4, {ScanKey(SCAN_F2)}, {}},
+      {1, {kDown, kEnter}, 4}, {1, {kUp, kEnter}, 5},      {5, {kDown, kEnter}, 1},
+      {999, {kEnter}, 1},      {3, {kEnter}, 1},           {4, {Key(u'g'), kEnter}, 4},
+      {1, {Key(u'h')}, 5},     {4, {ScanKey(SCAN_F1)}, 0}, {4, {ScanKey(SCAN_F2)}, {}},
   };
   for (const auto& [start, keys, chosen] : cases) {
     index = start;

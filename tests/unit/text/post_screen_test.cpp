@@ -57,7 +57,8 @@ TEST_F(PostScreen, LineEndsAndCursorMode) {
   WritePostMessage(u"Memory: 10%", false);
   WritePostMessage(u"\rMemory: 100%", false);
   WritePostMessage(u" done\nnext", false);
-  EXPECT_THAT((std::vector{console.Row(0), console.Row(1), console.Row(2), console.Row(3)}), ElementsAre("one", "", "Memory: 100% done", "next"));
+  EXPECT_THAT((std::vector{console.Row(0), console.Row(1), console.Row(2), console.Row(3)}),
+              ElementsAre("one", "", "Memory: 100% done", "next"));
 }
 
 TEST_F(PostScreen, ANarrowConsoleKeepsEarlyMessagesAndScrollsAtItsLastRow) {

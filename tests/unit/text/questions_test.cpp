@@ -22,7 +22,8 @@ void StorePassword(void*, TextObject& sender, const TextReport* report) {
   const CONTROL_INFO& control = static_cast<TextControl&>(sender).control;
   const std::u16string_view text(static_cast<const char16_t*>(report->value), report->width / 2);
   if (SetHddPasswordFromControl(control, text) != EFI_UNSUPPORTED) return;
-  CacheWriteValue(report->variable_id, report->offset, report->width, CopyAndEncodePassword(text, report->width).data());
+  CacheWriteValue(report->variable_id, report->offset, report->width,
+                  CopyAndEncodePassword(text, report->width).data());
 }
 
 struct TextQuestions : EngineTest {
@@ -47,7 +48,9 @@ struct TextQuestions : EngineTest {
     return status;
   }
   void Answer(std::u16string_view title, std::u16string_view typed = {}) {
-    keyboard.Then([=, this] { EXPECT_TRUE(machine.console.Shows(title)) << machine.console.Text(); }).Type(typed).Press(kEnter);
+    keyboard.Then([=, this] { EXPECT_TRUE(machine.console.Shows(title)) << machine.console.Text(); })
+        .Type(typed)
+        .Press(kEnter);
   }
 
   Keyboard& keyboard = machine.keyboard;
@@ -123,8 +126,11 @@ TEST_F(TextQuestions, AListPopupOffersAQuestionsOptions) {
   });
   popup.Draw();
   FlushScreenLines();
-  EXPECT_TRUE(machine.console.Shows(u"─ Security Locked ─") && machine.console.Shows(u"│ Yes  ")) << machine.console.Text();
-  for (const KEY_RECORD& key : {kUp, kEnter, ScanKey(SCAN_PAGE_UP), kEnter, ScanKey(SCAN_PAGE_DOWN), ScanKey(SCAN_PAGE_DOWN), kEnter, kEsc}) Press(popup, key);
+  EXPECT_TRUE(machine.console.Shows(u"─ Security Locked ─") && machine.console.Shows(u"│ Yes  "))
+      << machine.console.Text();
+  for (const KEY_RECORD& key :
+       {kUp, kEnter, ScanKey(SCAN_PAGE_UP), kEnter, ScanKey(SCAN_PAGE_DOWN), ScanKey(SCAN_PAGE_DOWN), kEnter, kEsc})
+    Press(popup, key);
   EXPECT_THAT(picks, testing::ElementsAre(1, 0, 1, -1));
 }
 

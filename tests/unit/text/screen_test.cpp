@@ -68,7 +68,8 @@ TEST_F(Screen, TheLastCellIsNeverSentAndNothingIsDrawnBeyondIt) {
 }
 
 TEST_F(Screen, WhatWasWipedOffTheConsoleIsSentAgain) {
-  const std::function<void()> wipes[] = {ClearTextScreen, ClearGraphicsScreen, SetTextModeForScreen, [] { RestoreTextScreen(SaveTextScreen()); }};
+  const std::function<void()> wipes[] = {ClearTextScreen, ClearGraphicsScreen, SetTextModeForScreen,
+                                         [] { RestoreTextScreen(SaveTextScreen()); }};
   for (const auto& wipe : wipes) {
     DrawString(5, 5, u"a box that is shown twice", 0x1F);
     Flush();
@@ -82,9 +83,10 @@ TEST_F(Screen, WhatWasWipedOffTheConsoleIsSentAgain) {
 }
 
 TEST_F(Screen, ColourSequencesChangeTheCallersAttribute) {
-  const std::pair<std::u16string, uint8_t> cases[] = {
-      {u"\x1b[1;37;44m", 0x1F}, {u"\x1b[;31;m", 0x2C}, {u"\x1b[0;;m", 0x26}, {u"\x1b[;;43m", 0x6E}, {u"\x1b[;99;99m", 0x08},
-      {u"\x1b[0;31;41m\x1b[;;m", 0x2E}, {u"\xFFF1", 0x2E}};
+  const std::pair<std::u16string, uint8_t> cases[] = {{u"\x1b[1;37;44m", 0x1F}, {u"\x1b[;31;m", 0x2C},
+                                                      {u"\x1b[0;;m", 0x26},     {u"\x1b[;;43m", 0x6E},
+                                                      {u"\x1b[;99;99m", 0x08},  {u"\x1b[0;31;41m\x1b[;;m", 0x2E},
+                                                      {u"\xFFF1", 0x2E}};
   for (const auto& [sequence, attribute] : cases) {
     DrawString(0, 0, u"a" + sequence + u"b", 0x2E);
     Flush();

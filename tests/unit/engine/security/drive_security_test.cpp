@@ -36,7 +36,9 @@ struct DriveSecurity : EngineTest {
     port.drive.Execute({.Buffer = &block, .ByteCount = sizeof(block), .Command = kAtaSecuritySetPassword});
   }
   bool Is(DriveSecurityStatus state) const { return port.drive.SecurityStatus() & state; }
-  DriveSecurityVariable Cached() { return ReadAt<DriveSecurityVariable>(CacheCopyVariable(VARIABLE_ID_HDD_SECURITY), 0).value(); }
+  DriveSecurityVariable Cached() {
+    return ReadAt<DriveSecurityVariable>(CacheCopyVariable(VARIABLE_ID_HDD_SECURITY), 0).value();
+  }
 
   Keyboard& keyboard = machine.keyboard;
   AtaPort port{3, "First SSD"};
@@ -57,7 +59,10 @@ TEST_F(DriveSecurity, ALockedDriveIsUnlockedConnectedAndFrozenAndItsPasswordForg
   EXPECT_EQ(LocateHandles(kDrivePasswordsVerifiedGuid).size(), 2u);
   EXPECT_EQ(machine.protocols.TimesInstalled(kDriveSecurityDoneGuid), 3u);
   EXPECT_EQ(machine.protocols.TimesInstalled(kDrivePromptEndEvent), 1u);
-  EXPECT_EQ(machine.variables.Value<DriveSecurityVariable>(DriveSecurityVariable::kName, DriveSecurityVariable::kGuid).value().DriveCount, 2);
+  EXPECT_EQ(machine.variables.Value<DriveSecurityVariable>(DriveSecurityVariable::kName, DriveSecurityVariable::kGuid)
+                .value()
+                .DriveCount,
+            2);
 
   FreezeSecuredDrives();
   EXPECT_TRUE(Is(kSecurityFrozen) && (other.drive.SecurityStatus() & kSecurityFrozen));
@@ -75,7 +80,8 @@ TEST_F(DriveSecurity, EscLeadsToTheMasterPassword) {
   port.Connect();
   DriveSecurityVariable state;
   ReadHddSecurityStatus(state, 0);
-  EXPECT_THAT((std::vector{state.Enabled, state.Locked, state.MasterPasswordInstalled, state.MasterPasswordUsable}), ElementsAre(1, 0, 1, 0));
+  EXPECT_THAT((std::vector{state.Enabled, state.Locked, state.MasterPasswordInstalled, state.MasterPasswordUsable}),
+              ElementsAre(1, 0, 1, 0));
 }
 
 TEST_F(DriveSecurity, ADriveThatRefusesFurtherTriesAsksForAPowerCycleOnce) {
@@ -136,7 +142,9 @@ TEST_F(DriveSecurity, SetupSetsChangesAndClearsAPasswordThatNeverReachesTheCache
   EXPECT_EQ(SetHddPasswordFromControl(user, u"ONE"), EFI_SUCCESS);
   EXPECT_EQ(SetHddPasswordFromControl(master, u"TWO"), EFI_SUCCESS);
   UpdateHddSecurityVar();
-  EXPECT_THAT((std::vector<int>{Cached().UserPasswordInstalled, Cached().MasterPasswordInstalled, Cached().UserPassword[0]}), ElementsAre(1, 1, 0));
+  EXPECT_THAT(
+      (std::vector<int>{Cached().UserPasswordInstalled, Cached().MasterPasswordInstalled, Cached().UserPassword[0]}),
+      ElementsAre(1, 1, 0));
 
   EXPECT_EQ(RequestHddPasswordChange(user, u"TWO", true), EFI_UNSUPPORTED);
   EXPECT_EQ(SetHddPasswordFromControl(user, u""), EFI_DEVICE_ERROR);

@@ -32,13 +32,16 @@ struct Passwords : EngineTest {
   void Store(const PasswordVariable& stored, size_t size = sizeof(PasswordVariable)) {
     NvramWriteVariable(VARIABLE_ID_ZEPLVX_SETUP, {reinterpret_cast<const uint8_t*>(&stored), size});
   }
-  Outcome ShowPowerOnScreen() { return machine.Run([&] { machine.console.ConnectControl(); }); }
+  Outcome ShowPowerOnScreen() {
+    return machine.Run([&] { machine.console.ConnectControl(); });
+  }
   Keyboard& Enter(std::u16string_view text) { return keyboard.Type(text).Press(kEnter); }
   Bytes SystemAccess() { return machine.variables.Data(u"SystemAccess", Guid("E770BB69-BCB4-4D04-9E97-23FF9456FEAC")); }
 
   std::vector<EFI_GUID> PromptEvents() {
     std::vector<EFI_GUID> events = machine.protocols.history;
-    const auto known = {kPasswordPromptStartEvent, kUserLoginEvent, kAdministratorLoginEvent, kLoginFailedEvent, kPasswordPromptEndEvent};
+    const auto known = {kPasswordPromptStartEvent, kUserLoginEvent, kAdministratorLoginEvent, kLoginFailedEvent,
+                        kPasswordPromptEndEvent};
     std::erase_if(events, [&](const EFI_GUID& event) { return !std::count(known.begin(), known.end(), event); });
     return events;
   }
@@ -59,10 +62,14 @@ TEST_F(Passwords, WhatEachPasswordGrants) {
     std::u16string user, administrator, typed;
     AccessLevel level;
   } cases[] = {
-      {u"user", u"admin", u"USER", User}, {u"user", u"admin", u"Admin", Administrator},
-      {u"same", u"same", u"same", Administrator}, {u"user", u"", u"user", Administrator},
-      {u"user", u"", u"", None}, {u"", u"admin", u"", None},
-      {u"user", u"admin", u"use", None}, {u"user", u"admin", u"user ", None},
+      {u"user", u"admin", u"USER", User},
+      {u"user", u"admin", u"Admin", Administrator},
+      {u"same", u"same", u"same", Administrator},
+      {u"user", u"", u"user", Administrator},
+      {u"user", u"", u"", None},
+      {u"", u"admin", u"", None},
+      {u"user", u"admin", u"use", None},
+      {u"user", u"admin", u"user ", None},
   };
   for (const auto& [user, administrator, typed, level] : cases) {
     Install(user, administrator);
@@ -79,7 +86,10 @@ TEST_F(Passwords, AUserLogsInAtPowerOnAndLeavesNoTraceOfThePassword) {
   const SecretWatch watch(u"opensesame");
   WritePostMessage(u"An early message", true);
   keyboard.Press(kBackspace).Type(u"opensesame").Press(kEsc, 4);
-  Enter(u"wrong").Type(u"opensesame").Then([&] { EXPECT_TRUE(console.Shows(u"│ Invalid Password     │")); }).Press(kEnter);
+  Enter(u"wrong")
+      .Type(u"opensesame")
+      .Then([&] { EXPECT_TRUE(console.Shows(u"│ Invalid Password     │")); })
+      .Press(kEnter);
   keyboard.Type(u"OpenSesame0123456789overflow").Press(kBackspace, 10).Then([&] {
     EXPECT_TRUE(console.Shows(u"┌─Enter Password───────┐"));
     EXPECT_EQ(console.Find(u"│ **********           │"), (TextPosition{37, 15})) << console.Text();
@@ -109,7 +119,8 @@ TEST_F(Passwords, ThreeWrongTriesLockTheMachineForGood) {
   EXPECT_EQ(gAccessLevel, None);
   EXPECT_THAT(SystemAccess(), testing::IsEmpty());
   EXPECT_THAT(PromptEvents(), ElementsAre(kPasswordPromptStartEvent, kLoginFailedEvent, kPasswordPromptEndEvent));
-  EXPECT_THAT(machine.status_codes.reported, ElementsAre(StatusCode{1, 0x03051006}, StatusCode{0x80000002, 0x03051001}));
+  EXPECT_THAT(machine.status_codes.reported,
+              ElementsAre(StatusCode{1, 0x03051006}, StatusCode{0x80000002, 0x03051001}));
 }
 
 TEST_F(Passwords, AnAdministratorPasswordIsAskedForOnlyBeforeSetupAlsoOnASmallConsole) {
