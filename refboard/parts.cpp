@@ -1,5 +1,6 @@
 #include "refboard/parts.h"
 
+#include "refboard/boot/boot.h"
 #include "refboard/console/console.h"
 #include "refboard/dialogs/dialogs.h"
 #include "refboard/forms/board_forms_driver.h"
@@ -48,6 +49,18 @@ constexpr Part kParts[] = {
     {"dialogs", kVariant, Devices, InstallDialogTour, "a driver that shows each text dialog before the first boot"},
     {"dialog-override", kVariant, Devices, InstallDialogOverride, "dialog-override=PASSWORD draws the dialogs itself"},
     {"small-console", kVariant, Devices, ShrinkConsole, "a console whose only mode is 80 x 25"},
+    {"own-screen", kStandard, BeforeDriver, TakeOverScreen, "a text console centred for 1024 x 768, and only our logo in ACPI"},
+    {"boot-options", kStandard, Devices, KeepBootOptions, "boot options for the disks and USB sticks"},
+    {"version", kStandard, Devices, InstallBoardVersion, "the board's version record"},
+    {"messages", kStandard, Devices, ShowEarlyMessages, "the start-up messages from before the screen is up"},
+    {"late-messages", kStandard, PowerOn, ShowDriveMessages, "the start-up messages about the drives"},
+    {"many-messages", kVariant, PowerOn, ShowManyMessages, "more start-up messages than the screen holds"},
+    {"damaged-logo", kVariant, BeforeDriver, DamageLogo, "a logo that cannot be decoded"},
+    {"boot-flow", kVariant, Devices, RequestBootFlow, "boot-flow=N sets BootFlow to the hexadecimal N"},
+    {"boot-next", kVariant, Devices, RequestBootNext, "boot-next=N sets BootNext to the hexadecimal N"},
+    {"legacy-bios", kVariant, Devices, InstallLegacyBios, "a legacy BIOS that lists the drives but boots nothing"},
+    {"driver-health", kVariant, Devices, InstallAilingDriver, "a driver with a controller in each state of health"},
+    {"time-boot", kVariant, Devices, TimeBootPath, "logs the instructions from the logo to the loader"},
 
     {"trace-keys", kVariant, Devices, TraceKeys, "logs when a key has been taken, to pace scenarios"},
     {"trace-frames", kVariant, Devices, TraceFrames, "logs what each frame costs, for the benchmarks"},
