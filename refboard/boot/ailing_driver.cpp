@@ -37,7 +37,8 @@ EFI_HII_HANDLE FindLastForms() {
   auto* database = LocateProtocol<EFI_HII_DATABASE_PROTOCOL>();
   EFI_HII_HANDLE handles[64];
   size_t size = sizeof(handles);
-  if (!database || EFI_ERROR(database->ListPackageLists(database, EFI_HII_PACKAGE_FORMS, nullptr, &size, handles))) return nullptr;
+  if (!database || EFI_ERROR(database->ListPackageLists(database, EFI_HII_PACKAGE_FORMS, nullptr, &size, handles)))
+    return nullptr;
   return handles[size / sizeof(handles[0]) - 1];
 }
 
@@ -48,8 +49,9 @@ Controller* Find(EFI_HANDLE controller, EFI_HANDLE child) {
   return nullptr;
 }
 
-EFI_STATUS GetHealthStatus(EFI_DRIVER_HEALTH_PROTOCOL*, EFI_HANDLE handle, EFI_HANDLE child, EFI_DRIVER_HEALTH_STATUS* status,
-                           EFI_DRIVER_HEALTH_HII_MESSAGE** messages, EFI_HII_HANDLE* form) {
+EFI_STATUS GetHealthStatus(EFI_DRIVER_HEALTH_PROTOCOL*, EFI_HANDLE handle, EFI_HANDLE child,
+                           EFI_DRIVER_HEALTH_STATUS* status, EFI_DRIVER_HEALTH_HII_MESSAGE** messages,
+                           EFI_HII_HANDLE* form) {
   *status = EfiDriverHealthStatusFailed;
   if (!handle) return EFI_SUCCESS;
   const Controller* controller = Find(handle, child);
@@ -75,7 +77,8 @@ EFI_STATUS GetDriverName(EFI_COMPONENT_NAME2_PROTOCOL*, const char*, const char1
   return EFI_SUCCESS;
 }
 
-EFI_STATUS GetControllerName(EFI_COMPONENT_NAME2_PROTOCOL*, EFI_HANDLE handle, EFI_HANDLE child, const char*, const char16_t** name) {
+EFI_STATUS GetControllerName(EFI_COMPONENT_NAME2_PROTOCOL*, EFI_HANDLE handle, EFI_HANDLE child, const char*,
+                             const char16_t** name) {
   const Controller* controller = Find(handle, child);
   if (controller) *name = controller->name;
   return controller ? EFI_SUCCESS : EFI_UNSUPPORTED;
@@ -91,7 +94,8 @@ void InstallAilingDriver() {
   auto* strings = LocateProtocol<EFI_HII_STRING_PROTOCOL>();
   for (Controller& controller : gControllers) {
     InstallProtocol(controller.handle, &controller, kControllerGuid);
-    if (gForms) strings->NewString(strings, gForms, &controller.message, "en-US", nullptr, controller.complaint, nullptr);
+    if (gForms)
+      strings->NewString(strings, gForms, &controller.message, "en-US", nullptr, controller.complaint, nullptr);
   }
   EFI_HANDLE driver = nullptr;
   InstallProtocol(driver, &gHealth);

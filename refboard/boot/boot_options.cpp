@@ -76,7 +76,8 @@ bool IsOfGenericFirmware(const StoredOption& option) {
 }
 
 bool IsOfUnpluggedStick(const StoredOption& option) {
-  return option.description.starts_with(kStickPrefix) && !LocateOnPath(EFI_SIMPLE_FILE_SYSTEM_PROTOCOL::kGuid, option.Path());
+  return option.description.starts_with(kStickPrefix) &&
+         !LocateOnPath(EFI_SIMPLE_FILE_SYSTEM_PROTOCOL::kGuid, option.Path());
 }
 
 // As an operating system's installer does: the partition by its signature, and the loader's file.

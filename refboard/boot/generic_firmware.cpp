@@ -21,7 +21,8 @@ decltype(EFI_GRAPHICS_OUTPUT_PROTOCOL::QueryMode) gQueryMode;
 // Until the display has a text console again, it admits only to its present mode.
 EFI_STATUS QueryPresentMode(EFI_GRAPHICS_OUTPUT_PROTOCOL* output, uint32_t mode, size_t* size,
                             EFI_GRAPHICS_OUTPUT_MODE_INFORMATION** info) {
-  const bool hidden = mode != output->Mode->Mode && !HandleHasProtocol(gDisplay, EFI_SIMPLE_TEXT_OUTPUT_PROTOCOL::kGuid);
+  const bool hidden =
+      mode != output->Mode->Mode && !HandleHasProtocol(gDisplay, EFI_SIMPLE_TEXT_OUTPUT_PROTOCOL::kGuid);
   return hidden ? EFI_UNSUPPORTED : gQueryMode(output, mode, size, info);
 }
 
@@ -55,7 +56,8 @@ void WithdrawGenericLogo() {
   auto* acpi = LocateProtocol<EFI_ACPI_TABLE_PROTOCOL>();
   EFI_ACPI_DESCRIPTION_HEADER* table = nullptr;
   uint32_t version = 0;
-  for (size_t index = 0, key; tables && acpi && !EFI_ERROR(tables->GetAcpiTable(index, &table, &version, &key)); ++index) {
+  for (size_t index = 0, key; tables && acpi && !EFI_ERROR(tables->GetAcpiTable(index, &table, &version, &key));
+       ++index) {
     if (std::string_view(table->Signature, sizeof(table->Signature)) == "BGRT") acpi->UninstallAcpiTable(acpi, key);
   }
 }

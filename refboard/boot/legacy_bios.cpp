@@ -40,7 +40,8 @@ EFI_STATUS PrepareToBootEfi(EFI_LEGACY_BIOS_PROTOCOL* self, uint16_t* count, BBS
   return GetBbsInfo(self, &channel_count, &channels, count, table);
 }
 
-EFI_LEGACY_BIOS_PROTOCOL gLegacyBios{.LegacyBoot = LegacyBoot, .GetBbsInfo = GetBbsInfo, .PrepareToBootEfi = PrepareToBootEfi};
+EFI_LEGACY_BIOS_PROTOCOL gLegacyBios{
+    .LegacyBoot = LegacyBoot, .GetBbsInfo = GetBbsInfo, .PrepareToBootEfi = PrepareToBootEfi};
 
 void ListDrives() {
   gTable.clear();

@@ -1,0 +1,2 @@
+# The boot flow's tests put their own function in the place of the graphical setup.
+target_link_options(unit_engine_power_on PRIVATE -Wl,--wrap=_Z13EnterSetupGuiv)

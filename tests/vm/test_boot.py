@@ -1,0 +1,132 @@
+"""From power-on to an operating system."""
+import hashlib
+import io
+import re
+import struct
+
+from PIL import Image
+
+from harness import boot_variables as boot
+from harness import linux
+from koru.hii import ucs2
+from koru.machine import BUILD
+
+PROMPT_AREA = (250, 670, 780, 725)
+SCAN_F9 = 0x13
+SETUP_OPENS = r"Setup: \d+ form sets"
+
+# 40 % of the width, with its middle 38.2 % down the screen.
+LOGO = (307, 229, 716, 357)
+SMALL_LOGO = (112, 89, 280, 142)
+
+
+def shows_small_logo(screen):
+    with Image.open(BUILD / "generated/boot/small_logo.bmp") as logo:
+        return screen.crop(SMALL_LOGO).tobytes() == logo.tobytes()
+
+
+def leave_loader(vm, expected):
+    vm.wait_for_log(f"loader: {expected}")
+    vm.press("esc", wait=False)
+
+
+def test_an_untouched_board_boots_each_drive_in_turn(vm):
+    vm.start()
+    leave_loader(vm, 'SATA disk, Boot0001, "quiet splash"')
+    leave_loader(vm, 'NVMe disk, Boot0002, "quiet splash"')
+    vm.wait_for_log(r"booting Boot0003: UEFI: USB stick \(128MB\) $")
+    vm.wait_for_console("Booted from the USB stick")
+    leave_loader(vm, 'USB stick, Boot0003, ""')
+    vm.wait_for_log(SETUP_OPENS)
+    assert boot.boot_order(vm) == [boot.SATA, boot.NVME, boot.USB]
+
+
+def test_tab_trades_the_logo_for_the_messages(vm):
+    boot.set_timeout(vm, boot.WAIT_FOR_A_KEY)
+    vm.start()
+    vm.wait_for_log("board: boot flow starts")
+    vm.wait_for_text("Please press DEL or F2 to enter UEFI BIOS setting", PROMPT_AREA)
+    drawn = vm.screenshot("logo").crop((0, 0, 1024, 600)).getbbox()
+    assert drawn and all(abs(edge - expected) < 25 for edge, expected in zip(drawn, LOGO))
+
+    vm.press("tab")
+    vm.wait_for_console("Koru Reference Board")
+    vm.wait_for_console("Found: SATA disk, 256 MB")
+    screen = vm.screenshot("messages")
+    assert shows_small_logo(screen) and not screen.crop(PROMPT_AREA).getbbox()
+
+    vm.press("del")
+    vm.wait_for_log(SETUP_OPENS)
+
+
+def test_messages_scroll_below_the_small_logo(vm):
+    boot.turn_logo_off(vm)
+    boot.set_timeout(vm, boot.WAIT_FOR_A_KEY)
+    vm.start("many-messages")
+    vm.wait_for_log("board: boot flow starts")
+    vm.wait_for_console("#" * 20)
+    assert re.search(r"Message 30\s*\n={80}\s*\n#{20}", vm.console) and "Koru Reference Board" not in vm.console
+    assert shows_small_logo(vm.screenshot("scrolled"))
+
+
+def test_boot_next_holds_once_and_damage_is_passed_over(vm):
+    boot.set_timeout(vm, 0)
+    boot.set_global(vm, "Boot0010", struct.pack("<IH", 1, 400) + ucs2("Cut short") + b"\x04\x01")
+    boot.set_boot_option(vm, 0x11, "Gone", boot.short_form_path(vm.sata, r"\MISSING.EFI"))
+    boot.set_boot_option(vm, 0x12, "Once", boot.short_form_path(vm.nvme, r"\EFI\KORU\LOADER.EFI"))
+    boot.set_boot_order(vm, 0x11)
+    # The generic firmware would take a BootNext that was there at power-on for its own.
+    vm.start("damaged-logo", "boot-next=12")
+    vm.wait_for_log("Boot0010 is damaged")
+    leave_loader(vm, "NVMe disk, Boot0012")
+    vm.wait_for_log("Boot0011 returned: .*(Not Found|NOT_FOUND)")
+    vm.wait_for_log("loader: SATA disk, Boot0001")
+    assert vm.variables.get("BootNext") is None
+
+
+def test_a_hot_key_boots_its_option_until_that_changes(vm):
+    path = boot.short_form_path(vm.nvme, r"\EFI\KORU\LOADER.EFI")
+    boot.set_timeout(vm, 0)
+    boot.set_boot_option(vm, 0x10, "Rescue", path)
+    boot.bind_key(vm, 0x10, SCAN_F9, 0x10)
+    vm.start_with_key("f9")
+    assert vm.wait_for_log(r"loader: .*(Boot\w+)")[1] == "Boot0010"
+
+    vm.stop()
+    boot.set_boot_option(vm, 0x10, "Rescue", path, ucs2("changed"))
+    vm.start_with_key("f9")
+    assert vm.wait_for_log(r"loader: .*(Boot\w+)")[1] == "Boot0001"
+
+
+LINUX_REPORT = """
+mount -t efivarfs efivarfs /sys/firmware/efi/efivars
+echo
+echo current=$(cat /sys/firmware/efi/efivars/BootCurrent-* | tail -c 2 | od -An -tx2 | tr -d " ")
+echo table=$(od -An -v -tx1 /sys/firmware/acpi/tables/BGRT | tr -d ' \\n')
+cd /sys/firmware/acpi/bgrt
+echo origin=$(cat xoffset),$(cat yoffset)
+echo pixels=$(tail -c +55 image | md5sum | cut -c1-32)
+echo report=done
+"""
+
+
+def test_debian_boots_and_finds_the_logo(vm):
+    vm.sata.write("vmlinuz.efi", linux.kernel().read_bytes())
+    vm.sata.write("initrd.img", linux.initramfs(LINUX_REPORT, ["efivarfs"]))
+    boot.set_boot_option(vm, 0x1A, "Debian", boot.short_form_path(vm.sata, r"\vmlinuz.efi"),
+                         ucs2(r"initrd=\initrd.img console=ttyS0 quiet"))
+    boot.bind_key(vm, 0x10, SCAN_F9, 0x1A)
+    boot.set_timeout(vm, boot.WAIT_FOR_A_KEY)
+    vm.start()
+    vm.wait_for_log("board: boot flow starts")
+    logo = io.BytesIO()
+    vm.screenshot().crop(LOGO).save(logo, "BMP")
+    vm.press("f9", wait=False)
+
+    vm.wait_until(lambda: b"report=done" in vm.serial, "Linux to report", timeout=300, pause=0.5)
+    report = dict(re.findall(r"(\w+)=(\S*)\r?$", vm.serial.decode("latin-1"), re.M))
+    assert report["current"] == "001a"
+    table = bytes.fromhex(report["table"])
+    assert table[10:14] == b"KORU" and sum(table) % 256 == 0
+    assert report["origin"] == f"{LOGO[0]},{LOGO[1]}"
+    assert report["pixels"] == hashlib.md5(logo.getvalue()[54:]).hexdigest()
