@@ -62,6 +62,7 @@ constexpr Part kParts[] = {
     {"driver-health", kVariant, Devices, InstallAilingDriver, "a driver with a controller in each state of health"},
     {"time-boot", kVariant, Devices, TimeBootPath, "logs the instructions from the logo to the loader"},
 
+    {"own-forms-only", kVariant, Devices, RemoveFirmwareForms, "takes away the forms of the generic firmware's drivers"},
     {"trace-keys", kVariant, Devices, TraceKeys, "logs when a key has been taken, to pace scenarios"},
     {"trace-frames", kVariant, Devices, TraceFrames, "logs what each frame costs, for the benchmarks"},
     {"wait-for-key", kVariant, Devices, WaitForFirstKey, "holds the power-on screen back until a key is pressed"},

@@ -63,6 +63,9 @@ void LoadPage(LayoutNode& page, const PAGE_INFO& record) {
   RealizeLayoutWidgets(&page);
   const ScopedValue registering(gPageChanged, true);
   ProcessLayoutUpdates(&page);
+  if (LayoutNode* form = GetFormNode(&page)) {
+    for (LayoutNode& row : form->Children()) FitRowToValue(row);
+  }
 }
 
 // Makes the page the current one, without touching the focus.

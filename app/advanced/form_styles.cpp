@@ -1,6 +1,8 @@
 #include "app/advanced/form_styles.h"
 
 #include "app/theme.h"
+#include "gui/screen.h"
+#include "gui/view.h"
 
 namespace {
 
@@ -115,3 +117,18 @@ constexpr auto kStyles = StyleTable(
 }  // namespace
 
 void ApplyFormStyles(LayoutNode* node) { ApplyStyleTable(node, kStyles); }
+
+bool WidenValueBox(LayoutNode& prompt, LayoutNode& value, int32_t text_width) {
+  // A few fixed widths keep the boxes of a page in line.
+  constexpr int32_t kWidths[] = {kValueWidth, 358, 478};
+  constexpr int32_t kTrim = 58;  // margins and the drop-down button
+  int32_t width = 0;
+  for (const int32_t candidate : kWidths) {
+    width = candidate;
+    if (ScaleX(width - kTrim) >= text_width) break;
+  }
+  if (ScaleX(width) <= value.view->GetWidth()) return false;
+  AddNodeProperties(value, Width(width));
+  AddNodeProperties(prompt, Width(kContentWidth - kGap - width));
+  return true;
+}

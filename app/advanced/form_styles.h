@@ -50,3 +50,6 @@ enum : StyleId {
 }  // namespace form_style
 
 void ApplyFormStyles(LayoutNode* node);
+
+// Gives a row's value box room for a text of that many pixels, at the prompt's expense. True when it needed more.
+bool WidenValueBox(LayoutNode& prompt, LayoutNode& value, int32_t text_width);

@@ -8,10 +8,14 @@
 #include "app/advanced/page_records.h"
 #include "app/advanced/periodic_refresh.h"
 #include "app/binding/item_values.h"
+#include "app/binding/widget_factory.h"
 #include "app/features.h"
 #include "app/layout/layout_tree.h"
 #include "engine/forms/ifr_access.h"
 #include "engine/hii/hii_strings.h"
+#include "gui/controls/combo_box.h"
+#include "gui/fonts.h"
+#include "gui/text_layout.h"
 
 namespace {
 
@@ -19,6 +23,7 @@ using namespace form_style;
 using enum ControlType;
 
 constexpr std::u16string_view kSeparatorPrompt = u":--:";
+constexpr std::u16string_view kMarkerStart = u"[:";  // of an option that is not shown as it stands
 constexpr uint8_t kLiveReloadTicks = 3;
 constexpr uint8_t kMaxReadingLevel = 3;
 
@@ -32,7 +37,7 @@ struct ValueWidget {
 };
 
 constexpr ValueWidget kValueWidgets[] = {
-    {Ref, ValueKind::Text, ConstraintKind::TextLimits, WidgetType::TextItem, kNoValue, true},
+    {ControlType::Ref, ValueKind::Text, ConstraintKind::TextLimits, WidgetType::TextItem, kNoValue, true},
     {Action, ValueKind::Text, ConstraintKind::TextLimits, WidgetType::TextItem, kNoValue, true},
     {Label, ValueKind::Text, ConstraintKind::TextLimits, WidgetType::TextItem, kNoValue, false},
     {Text, ValueKind::Text, ConstraintKind::None, WidgetType::TextItem, kTextValue, false},
@@ -76,13 +81,13 @@ LayoutNode& AppendEngineNode(LayoutNode& parent, WidgetType type, StyleId style,
 StyleId RowStyle(const CONTROL_INFO& control) {
   if (control.Type == Subtitle || control.Type == Text || IsSubtitleOp(control)) return kTextRow;
   if (control.Type == Date || control.Type == Time) return kDateTimeRow;
-  return control.Type == Ref ? kSubmenuRow : kRow;
+  return control.Type == ControlType::Ref ? kSubmenuRow : kRow;
 }
 
 StyleId PromptStyle(const CONTROL_INFO& control, bool wide) {
   if (IsSubtitleOp(control)) return wide ? kWideSubtitle : kSubtitle;
   switch (control.Type) {
-    case Ref:
+    case ControlType::Ref:
       return kSubmenuButton;
     case Password:
     case Action:
@@ -101,7 +106,7 @@ StyleId PromptStyle(const CONTROL_INFO& control, bool wide) {
 }
 
 LayoutNode& AppendPrompt(LayoutNode& row, CONTROL_INFO& control, bool wide) {
-  const bool is_button = control.Type == Ref || control.Type == Password || control.Type == Action;
+  const bool is_button = control.Type == ControlType::Ref || control.Type == Password || control.Type == Action;
   LayoutNode& prompt = AppendEngineNode(row, is_button ? WidgetType::Button : WidgetType::TextItem,
                                         PromptStyle(control, wide), LayoutItemKind::Prompt, control);
   prompt.value_kind = ValueKind::Text;
@@ -140,6 +145,21 @@ void AppendValue(LayoutNode& row, CONTROL_INFO& control, uint16_t key) {
   value.item.refresh_countdown = GetRefreshTicks(value.item);
 }
 
+int32_t MeasureLongestValue(const LayoutNode& value) {
+  const Font font = FindFont(value.widget->Style().text_size);
+  if (value.item.control->Type == String) {
+    return TextWidth(u"n", font) * static_cast<int32_t>(GetIfrMaximum(value.item.control->IfrOp));
+  }
+  if (value.widget_type != WidgetType::ComboBox) return 0;
+  const auto* list = value.As<CComboBox>()->GetPopup().GetConstraints<OptionList>();
+  int32_t longest = 0;
+  for (size_t index = 0; list && index < list->options.size(); ++index) {
+    const std::u16string& text = list->options[index].text;
+    if (!text.starts_with(kMarkerStart)) longest = std::max(longest, TextWidth(text, font));
+  }
+  return longest;
+}
+
 }  // namespace
 
 void ChooseValueWidget(LayoutNode& node, const CONTROL_INFO& control) {
@@ -175,7 +195,8 @@ LayoutNode* BuildQuestionRow(LayoutNode& form, CONTROL_INFO& control, std::optio
     AppendEngineNode(row, WidgetType::SeparatorLine, kSeparator, LayoutItemKind::None, control);
     return &row;
   }
-  if (control.Type == Ref) AppendEngineNode(row, WidgetType::Image, kSubmenuArrow, LayoutItemKind::None, control);
+  if (control.Type == ControlType::Ref)
+    AppendEngineNode(row, WidgetType::Image, kSubmenuArrow, LayoutItemKind::None, control);
 
   const uint16_t key = GetMainPageKey(GetPageInfo(control.PageIndex));
   LayoutNode& prompt = AppendPrompt(row, control, key == page_key::kWideTexts);
@@ -183,8 +204,20 @@ LayoutNode* BuildQuestionRow(LayoutNode& form, CONTROL_INFO& control, std::optio
   if (has_readings && (control.Type == OneOf || control.Type == String)) {
     AppendReadings(row, prompt, shown_on.value_or(key));
   }
-  if (control.Type != Ref && control.Type != Password && !IsSubtitleOp(control)) AppendValue(row, control, key);
+  if (control.Type != ControlType::Ref && control.Type != Password && !IsSubtitleOp(control))
+    AppendValue(row, control, key);
   return &row;
+}
+
+void FitRowToValue(LayoutNode& row) {
+  LayoutNode* prompt = FindRowPart(row, LayoutItemKind::Prompt);
+  LayoutNode* value = FindRowPart(row, LayoutItemKind::Value);
+  if (!prompt || !value || !value->widget || prompt->next != value) return;
+  if (!WidenValueBox(*prompt, *value, MeasureLongestValue(*value))) return;
+  for (LayoutNode* part : {prompt, value}) {
+    BindNodeWidget(*part);
+    LoadNodeWidgetValue(*part);
+  }
 }
 
 LayoutNode* FindRowPart(const LayoutNode& row, LayoutItemKind kind) {

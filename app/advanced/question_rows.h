@@ -11,6 +11,9 @@ LayoutNode* BuildQuestionRow(LayoutNode& form, CONTROL_INFO& control, std::optio
 void ChooseValueWidget(LayoutNode& node, const CONTROL_INFO& control);
 void SetDramPromptStyle(LayoutNode& prompt, uint8_t level);
 
+// For a row whose controls are loaded: makes room for long options, and for a long text.
+void FitRowToValue(LayoutNode& row);
+
 // The row's child of that kind, or null.
 LayoutNode* FindRowPart(const LayoutNode& row, LayoutItemKind kind);
 RowKey GetRowKey(const LayoutItem& row);

@@ -72,10 +72,10 @@ void CClock::PlaceLabels() {
   const int32_t height = GetView()->GetHeight();
   const auto place = [](CTextLabel& label, int32_t left, int32_t middle, int32_t width, int32_t label_height) {
     const int32_t scaled_height = ScaleY(label_height);
-    label.GetView()->SetGeometry(ScaleX(left), ScaleY(middle - scaled_height / 2), ScaleX(width), scaled_height);
+    label.GetView()->SetGeometry(ScaleX(left), middle - scaled_height / 2, ScaleX(width), scaled_height);
   };
-  place(*date_label_, 0, height / 4 + 4, kDateWidth, kDateHeight);
-  place(*time_label_, kDateWidth, height / 2 - 2, kTimeWidth, kTimeHeight);
+  place(*date_label_, 0, height / 4 + ScaleY(4), kDateWidth, kDateHeight);
+  place(*time_label_, kDateWidth, height / 2 - ScaleY(2), kTimeWidth, kTimeHeight);
   place(*weekday_label_, 0, height / 4 + height / 2, kDateWidth, kDateHeight);
 }
 

@@ -78,7 +78,8 @@ struct BOARD_SETUP {
   uint8_t CommandRate;
   uint8_t GearDown;
   uint8_t MemoryPowerDown;
-  uint8_t Reserved105[23];
+  uint8_t TertiaryTimings[12];
+  uint8_t Reserved117[11];
 
   uint8_t Virtualization;
   uint8_t Smt;

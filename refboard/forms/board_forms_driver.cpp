@@ -103,6 +103,11 @@ class MainFormsDriver : public FormsDriver {
   }
 };
 
+std::list<FormsDriver>& OtherForms() {
+  static std::list<FormsDriver> drivers;
+  return drivers;
+}
+
 MutableByteSpan SetupDataSection() { return SectionInVolume(kDriverFile, EFI_SECTION_FREEFORM_SUBTYPE_GUID); }
 
 }  // namespace
@@ -114,10 +119,21 @@ FormsDriver& BoardForms() {
 
 void InstallBoardForms() {
   InstallFactoryValues(Forms());
-  static std::list<FormsDriver> others;
   for (size_t form_set = 0; form_set < Forms().PackageLists.size(); ++form_set) {
-    const EFI_STATUS status = (form_set == 0 ? BoardForms() : others.emplace_back(Forms(), form_set)).Publish();
+    const EFI_STATUS status = (form_set == 0 ? BoardForms() : OtherForms().emplace_back(Forms(), form_set)).Publish();
     if (EFI_ERROR(status)) DebugPrint("board: form set %d is not published: %r\n", form_set, status);
+  }
+}
+
+void RemoveFirmwareForms() {
+  auto* database = LocateProtocol<EFI_HII_DATABASE_PROTOCOL>();
+  std::array<EFI_HII_HANDLE, 64> packages = {};
+  size_t size = sizeof packages;
+  if (EFI_ERROR(database->ListPackageLists(database, EFI_HII_PACKAGE_FORMS, nullptr, &size, packages.data()))) return;
+  for (const EFI_HII_HANDLE package : std::span(packages).first(size / sizeof packages[0])) {
+    const bool is_own =
+        package == BoardForms().Package() || std::ranges::count(OtherForms(), package, &FormsDriver::Package);
+    if (!is_own) database->RemovePackageList(database, package);
   }
 }
 

@@ -7,6 +7,8 @@ namespace refboard {
 
 // Gives missing variables their factory values and publishes all of the board's form sets.
 void InstallBoardForms();
+// Leaves only the forms that InstallBoardForms published.
+void RemoveFirmwareForms();
 
 // The driver of the main form set.
 FormsDriver& BoardForms();

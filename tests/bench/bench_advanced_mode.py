@@ -1,0 +1,54 @@
+"""What the advanced mode costs, from a key to the end of the last Blt."""
+import collections
+import re
+
+from harness import setup
+
+from conftest import COUNT_INSTRUCTIONS, TIMEOUT
+
+Frame = collections.namedtuple("Frame", "pixels ticks since_key free")
+FRAME = r"board: frame pixels (\d+) ticks (\d+) since key (\d+) free (\d+)$"
+SCREEN = 1024 * 768
+ROW = 780 * 38
+PAGE = 400 * 400
+
+
+def next_frame(vm, at_least):
+    while True:
+        frame = Frame(*map(int, vm.wait_for_log(FRAME, TIMEOUT).groups()))
+        if frame.pixels >= at_least:
+            return frame
+
+
+def frames_after(vm, key, at_least):
+    """The frames of that size from the key until the form rests."""
+    start = len(vm.log)
+    vm.press(key)
+    drawn = lambda: [frame for frame in frames(vm.log[start:]) if frame.pixels >= at_least]
+    vm.wait_until(drawn, "a frame", TIMEOUT)
+    while (seen := drawn()) and (setup.wait_until_still(vm), drawn())[1] != seen:
+        pass
+    return seen
+
+
+def frames(log):
+    return [Frame(*map(int, found)) for found in re.findall(FRAME, log, re.M)]
+
+
+def test_advanced_mode(bench):
+    vm = bench.vm
+    vm.start("wait-for-key", "trace-frames", "own-forms-only", qemu=COUNT_INSTRUCTIONS)
+    free_at_start = int(vm.wait_for_log(r"board: free (\d+)$", TIMEOUT)[1])
+    vm.power_on_key("del")
+    bench.record("first_frame", next_frame(vm, SCREEN).since_key, 500_000_000)
+
+    slide = frames_after(vm, "right", PAGE // 4)
+    bench.record("slide_frame", max(frame.ticks for frame in slide[1:]), 15_000_000)
+    moves = [frames_after(vm, "down", ROW)[0].since_key for _ in range(6)]
+    bench.record("focus_move", max(moves), 5_000_000)
+    bench.record("open_page", frames_after(vm, "enter", PAGE)[0].since_key, 60_000_000)
+
+    for _ in setup.TABS:
+        vm.press("right")
+        next_frame(vm, PAGE // 4)
+    bench.record("peak_memory_mib", (free_at_start - min(frame.free for frame in frames(vm.log))) / 1024, 64)
