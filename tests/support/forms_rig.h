@@ -74,7 +74,7 @@ class FormsRig {
   void Store(uint32_t variable_id, ByteSpan data);
   fake::Bytes Stored(uint32_t variable_id);
 
-  fake::Machine& machine = fake::PowerOn();
+  fake::Machine& machine = fake::PowerOn({.graphics = false});
   ScriptedFormDriver driver{1};
   // "title: message" of every box that the engine service was asked for.
   static inline std::vector<std::u16string> boxes;
