@@ -73,10 +73,19 @@ void CEventLoop::RunModal() {
   }
 }
 
-void CEventLoop::RunPhasesAndInput() {
+void CEventLoop::PaintOnly() {
+  CUpdateQueue::Instance().Flush();
+  RunPhases();
+}
+
+void CEventLoop::RunPhases() {
   for (Phase phase : {Phase::Layout, Phase::Paint, Phase::Animation}) {
     if (std::exchange(phase_due_[static_cast<size_t>(phase)], false)) FirePhase(phase);
   }
+}
+
+void CEventLoop::RunPhasesAndInput() {
+  RunPhases();
   PollKeyboard();
   PollPointer();
   RunTickClients();

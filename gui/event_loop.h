@@ -89,6 +89,9 @@ class CEventLoop {
   void RequestModalExit() { modal_exit_ = true; }
   bool IsModalExitRequested() const { return modal_exit_; }
 
+  // Brings the screen up to date, without input and ticks.
+  void PaintOnly();
+
   // Forgets what an earlier run of setup left behind, and looks for the keyboard again.
   void Reset();
 
@@ -149,6 +152,7 @@ class CEventLoop {
 
   CEventLoop();
 
+  void RunPhases();
   void RunPhasesAndInput();
   bool PollKeyboard();
   bool ReadKey();

@@ -208,6 +208,16 @@ ControlState GetItemConditionState(const LayoutItem& item) {
   return condition == ControlCondition::GrayedOut || read_only ? ControlState::Disabled : ControlState::Normal;
 }
 
+void BindNodeToQuestion(LayoutNode& field, const LayoutItem& question) {
+  field.item.origin = LayoutItemOrigin::Engine;
+  field.item.kind = LayoutItemKind::Value;
+  field.item.control = question.control;
+  field.item.clone = question.clone;
+  field.item.page_index = question.page_index;
+  field.item.page_key = question.page_key;
+  field.Raise(PendingUpdate::Reload);
+}
+
 void BuildOptionVector(LayoutItem& item) {
   const IfrOptionList list = GetIfrOptionList(*item.control);
   item.options = {.options = {}, .package = list.handle};

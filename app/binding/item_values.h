@@ -10,6 +10,9 @@ ValueData ReadItemValue(LayoutItem& item);
 Constraints BuildValueConstraints(LayoutNode& node);
 ControlState GetItemConditionState(const LayoutItem& item);
 
+// Makes a dialog's field stand for the value of the item's control.
+void BindNodeToQuestion(LayoutNode& field, const LayoutItem& question);
+
 // Replaces the item's options with those of its control.
 void BuildOptionVector(LayoutItem& item);
 

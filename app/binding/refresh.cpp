@@ -85,6 +85,10 @@ void MarkRowValuesForReload(LayoutNode* node) {
   });
 }
 
+void RefreshMainPageRows() {
+  if (gMainPage) RefreshFormPage(gMainPage == gAdvancedFrame ? gCurrentFormPage.get() : gMainPage->first_child);
+}
+
 void RefreshFixedPages() {
   for (LayoutNode* page : {gFrontPage.get(), gBootPriorityPage.get(), gBootMenuPage.get()}) RefreshLayoutValues(page);
   RefreshSetupPageValues();
@@ -94,8 +98,8 @@ void RefreshAfterItemEvent() {
   if (std::exchange(gRefreshEverything, false)) {
     RefreshFixedPages();
     RefreshLayoutValues(gMainPage);
-  } else if (gMainPage) {
-    RefreshFormPage(gMainPage == gAdvancedFrame ? gCurrentFormPage.get() : gMainPage->first_child);
+  } else {
+    RefreshMainPageRows();
   }
   ProcessLayoutUpdates(gMainPage);
 }

@@ -16,6 +16,8 @@ LayoutNode* FindShownFormNode(LayoutNode* node);
 void MarkOptionListsForReload(LayoutNode* node);
 void MarkRowValuesForReload(LayoutNode* node);
 
+// Marks the rows of the main page whose conditions or values have changed.
+void RefreshMainPageRows();
 void RefreshFixedPages();
 // Also processes the main page's updates.
 void RefreshAfterItemEvent();

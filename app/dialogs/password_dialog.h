@@ -6,6 +6,11 @@
 inline NodePtr gPasswordDialogPage;
 
 void BuildPasswordDialogPage();
-void SetupPasswordDialog(LayoutNode* dialog, const LayoutItem& question);
-// A printable character, or with KEY_ACTION_BACKSPACE any, was typed into `field`.
-void OnPasswordDialogKey(LayoutNode* dialog, LayoutItem& field, char16_t character, uint32_t key_action);
+
+// Each shows the dialog with empty fields; the second for the same question as before.
+void OpenPasswordDialog(LayoutItem& question);
+void ReopenPasswordDialog();
+void OnPasswordDialogCancel();
+
+// For when the user has given the current password and has confirmed that there is to be none.
+void ClearDialogPassword();

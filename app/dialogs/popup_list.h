@@ -13,7 +13,7 @@ constexpr ElementId kPopupListElement = 21;
 inline NodePtr gPopupListPage;
 
 void BuildPopupListPage();
-void BindPopupListToItem(LayoutNode* node, const LayoutItem* item);
+void BindPopupListToItem(LayoutNode* node, LayoutItem* item);
 void GetPopupListOptions(std::vector<std::u16string>& options);
 
 // EFI_SUCCESS with the chosen entry's position in `index`; EFI_ABORTED when nothing was chosen.

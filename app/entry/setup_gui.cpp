@@ -29,7 +29,7 @@
 #include "gui/screen.h"
 #include "platform/base/guards.h"
 #include "platform/base/protocol.h"
-#include "platform/hardware/hardware.h"
+#include "platform/hardware/reset_control.h"
 #include "platform/uefi/image_resource.h"
 #include "platform/uefi/request_variables.h"
 
@@ -148,11 +148,8 @@ void ClearScreen(EFI_GRAPHICS_OUTPUT_PROTOCOL& output) {
 }
 
 void ResetPlatform() {
-  constexpr uint16_t kResetControlPort = 0xCF9;
-  constexpr uint8_t kFullReset = 0x08;
-  constexpr uint8_t kPowerCycle = 0x0E;
   CallHook(HOOK_BEFORE_RESET);
-  if (IoRead8(kResetControlPort) & kFullReset) return IoWrite8(kResetControlPort, kPowerCycle);
+  if (IoRead8(kResetControlPort) & kResetControlFullReset) return RequestPowerCycle();
   gRT->ResetSystem(EfiResetCold, EFI_SUCCESS, 0, nullptr);
 }
 

@@ -17,14 +17,6 @@
 
 namespace {
 
-// False when the question's owner refuses the change. An owner may have nothing to say to it.
-bool AskOwner(const CONTROL_INFO& control) {
-  if (!control.Has(kControlInteractive)) return true;
-  const EFI_STATUS status = CallFormCallback(control, control.QuestionId, CALLBACK_ACTION_CHANGING);
-  return !EFI_ERROR(status) || status == EFI_UNSUPPORTED ||
-         (status == EFI_NOT_FOUND && control.Type != ControlType::Ref);
-}
-
 enum class Change { NotWritten, Refused, Made };
 
 // `value` is cut or filled up to the question's width.
@@ -37,7 +29,7 @@ Change ChangeValue(LayoutItem& item, ByteSpan value) {
   if (EFI_ERROR(CacheWriteValue(control.VariableId, GetIfrVarOffset(control), bytes.size(), bytes.data()))) {
     return Change::NotWritten;
   }
-  const bool accepted = AskOwner(control);
+  const bool accepted = AskQuestionOwner(control);
   // The control shows what the user entered, which the owner may have refused or altered.
   item.node->Raise(PendingUpdate::Value);
   if (accepted && control.Has(kControlResetRequired)) gSettingsModified = true;
@@ -55,7 +47,7 @@ void FollowReference(LayoutItem& item) {
   }
   OfferControlInPopupList(item);
   const uint32_t page_before = gCurrentPageIndex;
-  const bool accepted = AskOwner(control);
+  const bool accepted = AskQuestionOwner(control);
   if (gCurrentPageIndex != page_before) return;  // the owner asked to leave the form
   if (!accepted) return RefreshCurrentFormPage();
   OpenFormPage(control.TargetPageIndex);
@@ -67,7 +59,7 @@ void ChangeDateOrTime(LayoutItem& item, const ItemArgument& argument) {
     SaveControlValueSnapshot(&control);
     if (EFI_ERROR(SetDateTimeValue(control, ValueData(argument.bytes).Time()))) return;
     const bool is_stored = !(IfrOp(control.IfrOp).As<EFI_IFR_DATE_TIME>().Flags & EFI_QF_DATE_TIME_STORAGE);
-    if (is_stored && !AskOwner(control)) item.node->Raise(PendingUpdate::Value);
+    if (is_stored && !AskQuestionOwner(control)) item.node->Raise(PendingUpdate::Value);
   }
   RefreshAfterItemEvent();
 }
@@ -104,13 +96,14 @@ void EnterValue(LayoutItem& item, const ItemArgument& argument) {
   RefreshAfterItemEvent();
 }
 
-void OpenPasswordDialog(const LayoutItem& question) {
-  BuildPasswordDialogPage();
-  SetupPasswordDialog(gPasswordDialogPage, question);
-  ShowLayoutPage(gPasswordDialogPage);
-}
-
 }  // namespace
+
+bool AskQuestionOwner(const CONTROL_INFO& control) {
+  if (!control.Has(kControlInteractive)) return true;
+  const EFI_STATUS status = CallFormCallback(control, control.QuestionId, CALLBACK_ACTION_CHANGING);
+  return !EFI_ERROR(status) || status == EFI_UNSUPPORTED ||
+         (status == EFI_NOT_FOUND && control.Type != ControlType::Ref);
+}
 
 void ActivateEngineItem(LayoutItem& item, const ItemArgument& argument) {
   if (item.kind == LayoutItemKind::None || !item.control || !item.control->Handle) return;
@@ -131,7 +124,7 @@ void ActivateEngineItem(LayoutItem& item, const ItemArgument& argument) {
       return;
     case ControlType::Action:
       RouteActionConfig(*item.control);
-      AskOwner(*item.control);
+      AskQuestionOwner(*item.control);
       return RefreshAfterItemEvent();
     default:
       return EnterValue(item, argument);

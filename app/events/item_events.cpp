@@ -32,13 +32,6 @@ void CloseDialog() {
   ReturnToMainPage();
 }
 
-void CancelPopupList() {
-  gPopupListChoice = 0;
-  gPopupListChosen = false;
-  EndModalDialog();
-  ReturnToMainPage();
-}
-
 void OnCancel(LayoutItem& item, const ItemArgument& argument) {
   using enum LayoutItemKind;
   if (IsControlOfType(item, ControlType::Date) || IsControlOfType(item, ControlType::Time)) RefreshAfterItemEvent();
@@ -68,12 +61,14 @@ void OnCancel(LayoutItem& item, const ItemArgument& argument) {
     case List:
     case ChoiceList:
     case Dialog:
-    case PasswordDialog:
       CloseDialog();
+      break;
+    case PasswordDialog:
+      OnPasswordDialogCancel();
       break;
     default:
       if (!gShownPage || gShownPage != gPopupListPage) return;
-      CancelPopupList();
+      EndModalDialog();
   }
   if (argument.handled) *argument.handled = true;
 }
@@ -101,11 +96,9 @@ void OnLabelClick(const LayoutItem& item) {
   }
 }
 
-void OnPasswordKey(LayoutItem& item, uint32_t action, char16_t& character) {
-  if (!IsControlOfType(item, ControlType::Password)) return;
-  if (action == KEY_ACTION_BACKSPACE || (character >= u' ' && character <= u'~')) {
-    OnPasswordDialogKey(gPasswordDialogPage, item, character, action);
-  } else {
+// A password holds only what every keyboard can type at power-on.
+void OnPasswordDialogKey(const LayoutItem& item, char16_t& character) {
+  if (IsControlOfType(item, ControlType::Password) && (character < u' ' || character > u'~')) {
     character = kRefusedCharacter;
   }
 }
@@ -132,7 +125,7 @@ void NotifyIf(bool wanted, LayoutItem& item, ItemEvent event, const ItemArgument
 void OnLayoutItemEvent(LayoutItem* item, ItemEvent event, const ItemArgument& argument) {
   using enum LayoutItemKind;
   if (!item) return;
-  if (argument.character) return OnPasswordKey(*item, event, *argument.character);
+  if (argument.character) return OnPasswordDialogKey(*item, *argument.character);
   if (event == static_cast<ItemEvent>(KEY_ACTION_LEFT) || event == static_cast<ItemEvent>(KEY_ACTION_RIGHT)) return;
   const LayoutItemKind kind = item->kind;
   switch (event) {

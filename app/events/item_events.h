@@ -11,3 +11,6 @@ void OnLayoutItemEvent(LayoutItem* item, ItemEvent event, const ItemArgument& ar
 // The two halves of an activation.
 void ActivateStaticItem(LayoutItem& item, const ItemArgument& argument);
 void ActivateEngineItem(LayoutItem& item, const ItemArgument& argument);
+
+// Tells the owner of an interactive question of its new value. False when it refuses; it may also have nothing to say.
+bool AskQuestionOwner(const CONTROL_INFO& control);

@@ -67,7 +67,7 @@ bool RunSetupCommand(uint16_t command) {
   return true;
 }
 
-void OfferControlInPopupList(const LayoutItem& item) {
+void OfferControlInPopupList(LayoutItem& item) {
   BuildPopupListPage();
   BindPopupListToItem(gPopupListPage, &item);
 }

@@ -7,4 +7,4 @@
 bool HandleSpecialControl(CONTROL_INFO& control, LayoutItem& item);
 
 // Binds the popup list dialog to the item, in case the control's owner asks for a popup menu.
-void OfferControlInPopupList(const LayoutItem& item);
+void OfferControlInPopupList(LayoutItem& item);

@@ -25,11 +25,16 @@ bool gKeyboardHiddenForDialog = false;
 bool gShowPageRequest = false;
 ItemPtr gShowPageFocus;
 
-// Whether what lies behind the page may show through or around it.
-bool IsOverlay(const LayoutNode& page) {
+// These are over as soon as any other page is shown, and must not dim the screen behind it.
+bool IsSharedDialog(const LayoutNode& page) {
   using enum LayoutItemKind;
   const LayoutItemKind kind = page.item.kind;
-  if (kind == Dialog || kind == ProgressDialog || kind == PasswordDialog || kind == PopupListDialog) return true;
+  return &page == gMessageBoxPage || kind == ProgressDialog || kind == PasswordDialog || kind == PopupListDialog;
+}
+
+// Whether what lies behind the page may show through or around it.
+bool IsOverlay(const LayoutNode& page) {
+  if (page.item.kind == LayoutItemKind::Dialog || IsSharedDialog(page)) return true;
   const CScreen& screen = CScreen::Instance();
   const bool fills_screen = page.view->GetWidth() >= static_cast<int32_t>(screen.GetWidth()) - 1 &&
                             page.view->GetHeight() >= static_cast<int32_t>(screen.GetHeight()) - 1;
@@ -44,7 +49,7 @@ void SetPageVisible(LayoutNode& page, bool visible) {
 void HideCoveredPages(const LayoutNode& page) {
   const bool overlay = IsOverlay(page);
   for (LayoutNode* other : LayoutRoots()) {
-    if (other != &page && !overlay) SetPageVisible(*other, false);
+    if (other != &page && (!overlay || IsSharedDialog(*other))) SetPageVisible(*other, false);
   }
 }
 
@@ -154,6 +159,8 @@ void RunModalDialog() {
 void EndModalDialog() { CEventLoop::Instance().RequestModalExit(); }
 
 void RepaintNow() {
+  // UEFI allows no reading of keys or pointers from a notify function.
+  if (CurrentTpl() > TPL_APPLICATION) return CEventLoop::Instance().PaintOnly();
   const ScopedValue one_pass(gModalAbort, true);
   CEventLoop::Instance().RunModal();
 }

@@ -13,6 +13,8 @@ inline NodePtr gFrontPage;
 inline NodePtr gMessageBoxPage;
 inline NodePtr gQvModePage;
 
+inline bool IsQvModeMainPage() { return gQvModePage && gMainPage == gQvModePage; }
+
 // While it is set, ProcessLayoutUpdates also puts unchanged controls back into the focus chain.
 inline bool gPageChanged = false;
 
@@ -29,7 +31,7 @@ void RequestShowPage(LayoutItem* focus);
 // Runs the nested loop of a dialog that is shown, with gModalDialogActive set, until EndModalDialog.
 void RunModalDialog();
 void EndModalDialog();
-// Draws what has changed, in the middle of long work.
+// Draws what has changed, in the middle of long work. At the application's priority it also takes keys and ticks.
 void RepaintNow();
 // Ends the graphical setup when the main loop's pass is over.
 void EndMainLoop();

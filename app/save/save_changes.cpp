@@ -1,9 +1,18 @@
 #include "app/save/save_changes.h"
 
+#include "app/easy/qv_mode_page.h"
+#include "app/features.h"
+#include "app/layout/pages.h"
 #include "engine/forms/conditions.h"
 #include "engine/settings/save.h"
 
 bool MaySaveChanges() { return !CheckNoSubmitIf(); }
+
+void CommitQvModeChoices() {
+  if (!IsQvModeMainPage()) return;
+  SetTuningMode(gQvTuningMode);
+  CommitPendingBootOrder();
+}
 
 bool GuiSaveChanges() {
   if (!MaySaveChanges()) return false;

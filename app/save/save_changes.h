@@ -5,6 +5,9 @@
 // belongs to the save.
 bool MaySaveChanges();
 
+// When the easy mode is the main page: puts its tuning mode and boot order into the cache.
+void CommitQvModeChoices();
+
 // Writes every cached variable and the load options, and names in a box the changed ones that could not be written.
 // False when MaySaveChanges refused: nothing was written, and setup should stay open.
 bool GuiSaveChanges();

@@ -1,0 +1,73 @@
+#include "app/save/change_log.h"
+
+#include <algorithm>
+
+#include "app/entry/page_model.h"
+#include "app/save/setting_texts.h"
+#include "platform/base/format.h"
+#include "platform/uefi/board_setup.h"
+#include "platform/uefi/request_variables.h"
+
+namespace {
+
+// Terminated texts, one behind the other.
+constexpr char16_t kLogVariable[] = u"BiosEventLog";
+constexpr size_t kMaxLineLength = 99;
+
+bool IsLoggedPage(const PAGE_INFO& page) {
+  constexpr EFI_GUID kProcessorFormSet = Guid("B04535E3-3004-4946-9EB7-149428983053");
+  constexpr uint16_t kProcessorTopForm = 0x7000;
+  if (!HoldsListedSettings(page) || (page.Has(kPageDynamic) && page.FormId != kProcessorTopForm)) return false;
+  const PAGE_ID_INFO* id = GetPageIdInfo(page);
+  return id && (id->FormSet == kMainFormSetGuid || id->FormSet == kProcessorFormSet);
+}
+
+std::optional<std::u16string> DescribeChange(const CONTROL_INFO& control) {
+  const std::optional<std::u16string> before = GetSettingText(control, &gEntrySnapshot);
+  const std::optional<std::u16string> now = GetSettingText(control);
+  if (!before || !now || before == now) return std::nullopt;
+  return Format(u"%s [%s]->[%s]", GetSettingName(control), *before, *now).substr(0, kMaxLineLength);
+}
+
+bool IsChangeLineKnown(const ChangeLines& lines, const std::u16string& line) {
+  return std::ranges::find(lines, line) != lines.end();
+}
+
+std::u16string TimeStamp() {
+  EFI_TIME now = {};
+  gRT->GetTime(&now, nullptr);
+  return Format(u"[%02d/%02d/%02d %02d:%02d:%02d]", now.Year, now.Month, now.Day, now.Hour, now.Minute, now.Second);
+}
+
+}  // namespace
+
+ChangeLines BuildChangeLog() {
+  ChangeLines lines;
+  for (const auto& page : gPages) {
+    if (!IsLoggedPage(*page)) continue;
+    for (const CONTROL_INFO* control : page->Controls) {
+      std::optional<std::u16string> line = IsListedSetting(*control) ? DescribeChange(*control) : std::nullopt;
+      if (line && !IsChangeLineKnown(lines, *line)) lines.push_back(std::move(*line));
+    }
+  }
+  return lines;
+}
+
+void StoreChangeLog(const ChangeLines& lines) {
+  if (lines.empty()) return;
+  std::u16string block = TimeStamp() + u'\0';
+  for (const std::u16string& line : lines) block += line + u'\0';
+  SetVariableData(kLogVariable, kKoruVariableGuid, kVariableStoredRuntime, ElementBytes(block));
+}
+
+ChangeLines ReadStoredChangeLog() {
+  const Buffer data = GetVariableData(kLogVariable, kKoruVariableGuid);
+  const std::span<const char16_t> block = data.AsArray<char16_t>();
+  ChangeLines lines;
+  for (auto start = block.begin(); start != block.end();) {
+    const auto end = std::find(start, block.end(), u'\0');
+    lines.emplace_back(start, end);
+    start = end == block.end() ? end : end + 1;
+  }
+  return lines;
+}

@@ -1,0 +1,15 @@
+// The settings changed since setup was entered, and the variable that keeps those of the last save.
+#pragma once
+
+#include <string>
+#include <vector>
+
+using ChangeLines = std::vector<std::u16string>;
+
+// One line "prompt [old]->[new]" for each, in the order of the pages. Equal lines are given once.
+ChangeLines BuildChangeLog();
+
+// Replaces BiosEventLog with the time and the lines. Without lines it stays as it is.
+void StoreChangeLog(const ChangeLines& lines);
+// The time comes first. Empty when nothing is stored.
+ChangeLines ReadStoredChangeLog();
