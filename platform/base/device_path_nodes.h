@@ -11,8 +11,9 @@ inline bool IsNode(const EFI_DEVICE_PATH_PROTOCOL* node, uint8_t type, uint8_t s
   return node && (node->Type & 0x7F) == type && node->SubType == subtype;
 }
 
+// Here the top bit counts: the firmware walks on past such a node, so it must not pass for the end of a checked path.
 inline bool IsPathEnd(const EFI_DEVICE_PATH_PROTOCOL* node) {
-  return IsNode(node, END_DEVICE_PATH_TYPE, END_ENTIRE_DEVICE_PATH_SUBTYPE);
+  return node && node->Type == END_DEVICE_PATH_TYPE && node->SubType == END_ENTIRE_DEVICE_PATH_SUBTYPE;
 }
 
 inline ByteSpan NodeBytes(const EFI_DEVICE_PATH_PROTOCOL* node) {

@@ -70,7 +70,7 @@ TEST_F(Options, ADamagedVariableIsNoOption) {
     EXPECT_FALSE(ParseLoadOption(1, Bytes(sound.begin(), sound.begin() + size))) << size;
   }
   for (const Bytes& path :
-       {Bytes{}, Bytes{1, 1, 0, 0, 0x7F, 0xFF, 4, 0}, Bytes{1, 1, 200, 0, 0x7F, 0xFF, 4, 0}, Bytes{1, 1, 4, 0}}) {
+       {Bytes{}, Bytes{1, 1, 0, 0, 0x7F, 0xFF, 4, 0}, Bytes{1, 1, 200, 0, 0x7F, 0xFF, 4, 0}, Bytes{1, 1, 4, 0}, Bytes{0xFF, 0xFF, 4, 0}}) {
     EXPECT_FALSE(ParseLoadOption(1, LoadOptionBytes(kActive, u"A", path, Bytes(300))));
   }
   EXPECT_THAT(ParseLoadOption(1, LoadOptionBytes(kActive, u"A", disk.path.bytes(), Bytes{7, 8}))->OptionalData,
