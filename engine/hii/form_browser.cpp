@@ -30,9 +30,7 @@ EFI_STATUS RunSetupForSentForms() {
     CacheBuild();
   }
   // Callers come from notify functions too, and the event loop needs the timers that those hold off.
-  const EFI_TPL caller_tpl = gBS->RaiseTPL(TPL_HIGH_LEVEL);
-  gBS->RestoreTPL(TPL_APPLICATION);
-  const ScopeExit raise_again([caller_tpl] { gBS->RaiseTPL(caller_tpl); });
+  const ScopedApplicationTpl application_level;
 
   UpdateVersionStrings();
   if (gST->ConIn) gST->ConIn->Reset(gST->ConIn, false);

@@ -69,8 +69,8 @@ TEST_F(Options, ADamagedVariableIsNoOption) {
   for (size_t size = 0; size < sound.size(); ++size) {
     EXPECT_FALSE(ParseLoadOption(1, Bytes(sound.begin(), sound.begin() + size))) << size;
   }
-  for (const Bytes& path :
-       {Bytes{}, Bytes{1, 1, 0, 0, 0x7F, 0xFF, 4, 0}, Bytes{1, 1, 200, 0, 0x7F, 0xFF, 4, 0}, Bytes{1, 1, 4, 0}, Bytes{0xFF, 0xFF, 4, 0}}) {
+  for (const Bytes& path : {Bytes{}, Bytes{1, 1, 0, 0, 0x7F, 0xFF, 4, 0}, Bytes{1, 1, 200, 0, 0x7F, 0xFF, 4, 0},
+                            Bytes{1, 1, 4, 0}, Bytes{0xFF, 0xFF, 4, 0}}) {
     EXPECT_FALSE(ParseLoadOption(1, LoadOptionBytes(kActive, u"A", path, Bytes(300))));
   }
   EXPECT_THAT(ParseLoadOption(1, LoadOptionBytes(kActive, u"A", disk.path.bytes(), Bytes{7, 8}))->OptionalData,
