@@ -120,7 +120,7 @@ void ReportEntry(TextListPopup& popup, size_t index) {
   popup.Report({TextReport::Kind::Choice, static_cast<uint16_t>(index)});
 }
 
-// The search starts at the selection, so entries that share a key take turns with the cursor.
+// Of the entries that share a key, the first at or after the selection wins.
 void ChooseByHotKey(TextListPopup& popup, const KEY_RECORD& key) {
   for (size_t step = 0; step < popup.items.size(); ++step) {
     const size_t index = (popup.selected + step) % popup.items.size();
