@@ -7,6 +7,10 @@ function(koru_setting name default description declaration)
   set_property(GLOBAL APPEND_STRING PROPERTY KORU_SETTINGS "\n// ${description}\ninline constexpr ${declaration};\n")
 endfunction()
 
+koru_setting(KORU_BOARD_MODEL "ZYG VANTA Q100-K DARIVI" "The board's model name." "char kBoardModel[] = \"@\"")
+koru_setting(KORU_FIRMWARE_MAJOR "50" "The first two digits of the firmware's version." "char kFirmwareMajor[] = \"@\"")
+koru_setting(KORU_FIRMWARE_MINOR "09" "The last two digits of the firmware's version." "char kFirmwareMinor[] = \"@\"")
+koru_setting(KORU_FIRMWARE_DATE "06/24/2019" "The firmware's date, month first." "char kFirmwareDate[] = \"@\"")
 koru_setting(KORU_CONSOLE_LOCK_PASSWORD "PlumTreeBox" "Locks the keyboard while the flash is written."
              "char16_t kConsoleLockPassword[] = u\"@\"")
 koru_setting(KORU_ACPI_OEM_ID "KORU" "The OEM id in the boot logo's ACPI table, up to 6 characters."
