@@ -20,6 +20,9 @@ else()
                       $<$<BOOL:${KORU_FUZZ}>:-fsanitize=fuzzer-no-link>)
   add_compile_definitions(_GLIBCXX_ASSERTIONS)
   add_link_options(${sanitizers} -fuse-ld=mold)
+  # Instrumented objects are large, so the archives only name them.
+  set(CMAKE_CXX_ARCHIVE_CREATE "<CMAKE_AR> qcT <TARGET> <OBJECTS>")
+  set(CMAKE_CXX_ARCHIVE_FINISH "")
 endif()
 
 # Firmware records are read through casts at protocol edges, hence no strict aliasing.
