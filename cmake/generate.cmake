@@ -40,7 +40,10 @@ function(koru_embed target name file)
   endif()
   set(source ${KORU_GENERATED}/embedded/${label}.cpp)
   configure_file(${PROJECT_SOURCE_DIR}/cmake/embedded.cpp.in ${source} @ONLY)
-  set_source_files_properties(${source} PROPERTIES OBJECT_DEPENDS ${file} SKIP_PRECOMPILE_HEADERS TRUE)
+  set(digest ${KORU_GENERATED}/embedded/${label}.digest)
+  add_custom_command(OUTPUT ${digest} DEPENDS ${file}
+    COMMAND ${CMAKE_COMMAND} -DINPUT=${file} -DOUTPUT=${digest} -P ${PROJECT_SOURCE_DIR}/cmake/digest.cmake)
+  set_source_files_properties(${source} PROPERTIES OBJECT_DEPENDS ${digest} SKIP_PRECOMPILE_HEADERS TRUE)
   target_sources(${target} PRIVATE ${source})
 endfunction()
 
