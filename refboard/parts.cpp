@@ -12,6 +12,7 @@
 #include "refboard/processor.h"
 #include "refboard/registers.h"
 #include "refboard/security/security.h"
+#include "refboard/service/service_client.h"
 
 namespace refboard {
 namespace {
@@ -42,6 +43,9 @@ constexpr Part kParts[] = {
     {"mouse", kStandard, Devices, InstallMouse, "the mouse protocol, over the USB tablet"},
     {"pictures", kStandard, Devices, InstallImageResources, "the image resource protocol"},
     {"screen-keyboard", kStandard, Devices, InstallOnScreenKeyboard, "the on-screen keyboard"},
+
+    {"service-client", kVariant, Devices, InstallServiceClient, "a driver's page that calls dialogs and the setup service"},
+    {"send-form", kVariant, PowerOn, SendClientForm, "that driver shows its page alone, twice, before the boot flow"},
 
     {"report-driver", kVariant, Devices, ReportDriver, "logs what the setup driver has installed"},
     {"ata-drive", kVariant, Devices, InstallAtaDrive, "a simulated SATA SSD with security; ata-drive=PASSWORD locks it"},

@@ -1,0 +1,1 @@
+koru_forms(refboard client_forms.forms)

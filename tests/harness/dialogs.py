@@ -1,0 +1,26 @@
+"""Answering the graphical dialogs at 1024 x 768."""
+from harness import setup
+
+PROGRESS_BAR = (0xF0, 0x80, 0x40)
+
+# Regions, as (left, top, right, bottom).
+BAND = (190, 229, 840, 520)
+BUTTONS = (470, 526, 800, 575)
+BOTTOM_BAR = (512, 700, 1024, 732)
+
+
+def confirm(vm, key, question, stays=True):
+    """Presses a key that asks a question, and then Ok. With stays=False that ends setup."""
+    vm.press(key)
+    vm.wait_for_text(question, BAND)
+    vm.press("enter", wait=stays)
+    if stays:
+        setup.wait_for_advanced_mode(vm)
+
+
+def open_from_row(vm, prompt, text):
+    """Activates a row of the form, and waits for a dialog that shows `text`."""
+    setup.wait_for_advanced_mode(vm)
+    setup.focus_row(vm, prompt)
+    vm.press("enter")
+    vm.wait_for_text(text, BAND)
