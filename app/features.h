@@ -7,24 +7,10 @@
 #include <string>
 
 #include "app/layout/layout_node.h"
+#include "app/system_info.h"
 
 // Finds the setup service for the board's pages. Without it they have no settings to work on.
 bool LocateSetupService();
-
-// Hardware readings. `text` stays as it is when the settings cannot be reached, and is emptied for an item without one.
-EFI_STATUS ReadHwMonitorValue(uint32_t index, uint64_t& value);
-EFI_STATUS GetSystemInfoText(uint32_t item, std::optional<std::u16string>& text, uint64_t* raw = nullptr);
-void BuildDriveInfoList();
-
-// Whether the question with this prompt has live readings: one for each column up to `level`, or a single one.
-constexpr uint8_t kVoltageReadingLevel = 255;
-bool LookupDramTimingItem(EFI_STRING_ID prompt, uint8_t& level);
-void FormatDramTimingValue(EFI_STRING_ID prompt, uint8_t column, std::u16string& text);
-
-// A mode other than the current one makes setup end with a reset.
-EFI_STATUS SetTuningMode(uint8_t mode);
-// What is set now no longer counts as tuned by hand.
-void SnapshotOcmrSettings();
 
 void InitFanTuning();
 void OpenFanTuningPage(LayoutItem& button, ItemEvent event);

@@ -2,6 +2,7 @@
 #include <algorithm>
 
 #include "app/save/save_changes.h"
+#include "app/system_info.h"
 #include "board/service/setup_service.h"
 #include "engine/boot/boot_menu.h"
 #include "engine/boot/names.h"
@@ -68,10 +69,10 @@ constexpr HOOK_ENTRY kHooks[] = {
     {HOOK_ENCODE_PASSWORD, EncodePassword},
     {HOOK_GET_COLORS, GetEngineColors},
     {HOOK_UNHANDLED_KEY, NoOpHook},
-    {HOOK_AFTER_RESTORE_USER_DEFAULTS, NoOpHook},
+    {HOOK_AFTER_RESTORE_USER_DEFAULTS, PlainHook<SnapshotOcmrSettings>},
     {HOOK_AFTER_INIT_DEFAULTS, NoOpHook},
 
-    {HOOK_AFTER_DISCARD, NoOpHook},
+    {HOOK_AFTER_DISCARD, PlainHook<SnapshotOcmrSettings>},
     // TODO(#9): UpdateSecureVarPresent
 
     {HOOK_AFTER_VALUE_CHANGE, NoOpHook},
@@ -98,6 +99,7 @@ constexpr HOOK_ENTRY kHooks[] = {
     {HOOK_SETUP_ENTRY_LATE, NoOpHook},
     // TODO(#9): InitCsmPolicyHook
     {HOOK_SETUP_ENTRY_LATE, PlainHook<InstallSetupServiceProtocol>},
+    {HOOK_SETUP_ENTRY_LATE, PlainHook<SnapshotOcmrSettings>},
 
     {HOOK_RESERVED_27, NoOpHook},
 };

@@ -13,4 +13,7 @@ void SetOptions(std::string_view words);
 // The text behind "name=", empty for the bare word, nothing when the word was not given.
 std::optional<std::string> Option(std::string_view name);
 
+// The same for one item of a list such as "name=key,key:text".
+std::optional<std::string> OptionItem(std::string_view name, std::string_view key);
+
 }  // namespace refboard

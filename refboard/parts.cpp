@@ -1,10 +1,13 @@
 #include "refboard/parts.h"
 
 #include "refboard/boot/boot.h"
+#include "refboard/chipset/chipset.h"
 #include "refboard/console/console.h"
 #include "refboard/dialogs/dialogs.h"
 #include "refboard/forms/board_forms_driver.h"
 #include "refboard/keyboard/on_screen_keyboard.h"
+#include "refboard/monitor/inventory.h"
+#include "refboard/monitor/sensors.h"
 #include "refboard/options.h"
 #include "refboard/pictures/image_resources.h"
 #include "refboard/pointer/mouse.h"
@@ -39,6 +42,15 @@ constexpr Part kParts[] = {
     {"missing-setup-data", kVariant, BeforeDriver, RemoveSetupData, "the driver's file has no setup data"},
     {"damaged-setup-data", kVariant, BeforeDriver, DamageSetupData, "half of the setup data is overwritten"},
 
+    {"memory-controller", kStandard, BeforeDriver, InstallMemoryController, "the memory controller's registers"},
+    {"monitor", kStandard, BeforeDriver, InstallHardwareMonitor, "the hardware monitor; sensors=0A00:900 pins a reading"},
+    {"clock-info", kStandard, BeforeDriver, InstallClockInfo, "the record of clocks and memory size"},
+    {"voltages", kStandard, BeforeDriver, InstallVoltageSources, "the readings of the adjustable supplies"},
+    {"cpu-name", kStandard, BeforeDriver, InstallCpuName, "the processor's name"},
+    {"dimm-info", kStandard, BeforeDriver, InstallDimmInfo, "the memory modules' data; dimms=1,3 fills only those slots"},
+    {"chipset-link", kStandard, BeforeDriver, InstallChipsetLink, "the record of the chipset's root port"},
+    {"pci", kStandard, Devices, InstallPciTopology, "the simulated PCI functions; cards=2,3:10DE fills the graphics slots"},
+
     {"key-codes", kStandard, Devices, InstallKeyCodeInput, "the key-code input protocol"},
     {"mouse", kStandard, Devices, InstallMouse, "the mouse protocol, over the USB tablet"},
     {"pictures", kStandard, Devices, InstallImageResources, "the image resource protocol"},
@@ -49,6 +61,7 @@ constexpr Part kParts[] = {
 
     {"report-driver", kVariant, Devices, ReportDriver, "logs what the setup driver has installed"},
     {"ata-drive", kVariant, Devices, InstallAtaDrive, "a simulated SATA SSD with security; ata-drive=PASSWORD locks it"},
+    {"sample-drives", kStandard, Devices, InstallSampleDrives, "the drives on the SATA ports that are still free"},
     {"password-policy", kVariant, Devices, InstallPasswordPolicy, "a policy that waives the password at power-on"},
     {"dialogs", kVariant, Devices, InstallDialogTour, "a driver that shows each text dialog before the first boot"},
     {"dialog-override", kVariant, Devices, InstallDialogOverride, "dialog-override=PASSWORD draws the dialogs itself"},
@@ -74,13 +87,21 @@ constexpr Part kParts[] = {
 };
 // clang-format on
 
+void FitIfChosen(const Part& part) {
+  if (part.kind == kStandard ? !Option(std::string("no-") + part.name) : Option(part.name).has_value()) part.fit();
+}
+
 }  // namespace
 
 void FitParts(Stage stage) {
   for (const Part& part : kParts) {
-    const bool chosen =
-        part.kind == kStandard ? !Option(std::string("no-") + part.name) : Option(part.name).has_value();
-    if (part.stage == stage && chosen) part.fit();
+    if (part.stage == stage) FitIfChosen(part);
+  }
+}
+
+void FitPart(std::string_view name) {
+  for (const Part& part : kParts) {
+    if (part.name == name) FitIfChosen(part);
   }
 }
 

@@ -1,6 +1,8 @@
 // What the board is made of, and when each part comes to life.
 #pragma once
 
+#include <string_view>
+
 namespace refboard {
 
 enum class Stage {
@@ -11,5 +13,7 @@ enum class Stage {
 
 // Fits that stage's parts, as the launch options choose them.
 void FitParts(Stage stage);
+// One of them, for a machine that is put together by hand.
+void FitPart(std::string_view name);
 
 }  // namespace refboard

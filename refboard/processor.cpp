@@ -19,17 +19,21 @@ class Processor final : public RegisterDevice {
     constexpr uint32_t kExtendedIdentityLeaf = 0x80000001;
     constexpr uint32_t kPackageType = 2u << 28;
     if (leaf != kExtendedIdentityLeaf) return std::nullopt;
-    return CPUID_RESULT{.Eax = HexOption("cpu", 0x870F10), .Ebx = kPackageType, .Ecx = 0, .Edx = 0};
+    return CPUID_RESULT{.Eax = ProcessorSignature(), .Ebx = kPackageType, .Ecx = 0, .Edx = 0};
   }
 };
 
 EFI_STATUS ReadByte(REGISTER_ACCESS_PROTOCOL*, uint32_t number, uint8_t* value) {
   if (number != REGISTER_ACCESS_PROTOCOL::kPlatformRegister) return EFI_UNSUPPORTED;
-  *value = static_cast<uint8_t>(HexOption("platform", 1));
+  *value = PlatformRegister();
   return EFI_SUCCESS;
 }
 
 }  // namespace
+
+uint32_t ProcessorSignature() { return HexOption("cpu", 0x870F10); }
+
+uint8_t PlatformRegister() { return HexOption("platform", 2); }
 
 void InstallProcessorIdentity() {
   static Processor processor;

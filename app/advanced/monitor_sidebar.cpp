@@ -29,25 +29,29 @@ enum : StyleId {
 
 struct Reading {
   EFI_STRING_ID name;
-  uint32_t info_item;  // for GetSystemInfoText
+  InfoItem item;
 };
 
 struct ReadingGroup {
   EFI_STRING_ID title;
   std::span<const Reading> readings;
+  size_t SystemInfoCounts::*rows;
 };
 
-constexpr Reading kCpuReadings[] = {{Str::SidebarFrequency, 2},
-                                    {Str::SidebarTemperature, 6},
-                                    {Str::SidebarApuFrequency, 3},
-                                    {Str::SidebarRatio, 4},
-                                    {Str::SidebarCoreVoltage, 5}};
-constexpr Reading kMemoryReadings[] = {
-    {Str::SidebarFrequency, 9}, {Str::SidebarVoltage, 10}, {Str::SidebarCapacity, 12}};
-constexpr Reading kRailReadings[] = {{Str::Sidebar12V, 15}, {Str::Sidebar5V, 14}, {Str::Sidebar3V3, 13}};
+constexpr Reading kCpuReadings[] = {{Str::SidebarFrequency, InfoItem::CpuFrequency},
+                                    {Str::SidebarTemperature, InfoItem::CpuTemperature},
+                                    {Str::SidebarApuFrequency, InfoItem::BaseClock},
+                                    {Str::SidebarRatio, InfoItem::CpuRatio},
+                                    {Str::SidebarCoreVoltage, InfoItem::CoreVoltage}};
+constexpr Reading kMemoryReadings[] = {{Str::SidebarFrequency, InfoItem::MemoryFrequency},
+                                       {Str::SidebarVoltage, InfoItem::MemoryVoltage},
+                                       {Str::SidebarCapacity, InfoItem::MemorySize}};
+constexpr Reading kRailReadings[] = {
+    {Str::Sidebar12V, InfoItem::Rail12V}, {Str::Sidebar5V, InfoItem::Rail5V}, {Str::Sidebar3V3, InfoItem::Rail3V3}};
 
-constexpr ReadingGroup kGroups[] = {
-    {Str::SidebarCpu, kCpuReadings}, {Str::SidebarMemory, kMemoryReadings}, {Str::SidebarVoltage, kRailReadings}};
+constexpr ReadingGroup kGroups[] = {{Str::SidebarCpu, kCpuReadings, &SystemInfoCounts::cpu_monitor_rows},
+                                    {Str::SidebarMemory, kMemoryReadings, &SystemInfoCounts::memory_monitor_rows},
+                                    {Str::SidebarVoltage, kRailReadings, &SystemInfoCounts::voltage_monitor_rows}};
 
 constexpr int32_t kWidth = 168;
 constexpr int32_t kCellWidth = 82;
@@ -74,12 +78,13 @@ size_t gNextValue = 0;
 void AppendGroup(LayoutNode& sidebar, const ReadingGroup& group) {
   AppendTemplateNode(sidebar, Image(kRule, 0));
   AppendTemplateNode(AppendTemplateNode(sidebar, Grid(kGroupTitleRow, 0)), Label(kGroupTitle, 0, group.title));
-  for (const Reading& reading : group.readings) {
-    const bool wide = &reading == &group.readings.back() && group.readings.size() % 2 != 0;
+  const auto readings = group.readings.first(std::min(group.readings.size(), SystemInfoProviders.*group.rows));
+  for (const Reading& reading : readings) {
+    const bool wide = &reading == &readings.back() && readings.size() % 2 != 0;
     LayoutNode& cell = AppendTemplateNode(sidebar, Grid(wide ? kWideCell : kCell, 0));
     AppendTemplateNode(cell, Label(wide ? kWideName : kName, 0, reading.name));
-    const auto value = Label(wide ? kWideValue : kValue, 0, Str::NotAvailable).Parameter(reading.info_item);
-    gValues.push_back(&AppendTemplateNode(cell, value));
+    const auto value = Label(wide ? kWideValue : kValue, 0, Str::NotAvailable);
+    gValues.push_back(&AppendTemplateNode(cell, value.Parameter(static_cast<uint32_t>(reading.item))));
   }
   AppendTemplateNode(sidebar, Image(kGap, 0));
 }
@@ -87,7 +92,7 @@ void AppendGroup(LayoutNode& sidebar, const ReadingGroup& group) {
 void TakeReading(LayoutNode* value) {
   if (!value) return;
   std::optional<std::u16string> text;
-  GetSystemInfoText(value->item.data.parameter, text);
+  GetSystemInfoText(InfoItem{value->item.data.parameter}, text);
   if (text) SetNodeText(value, *text);
 }
 

@@ -60,14 +60,11 @@ void TakeEntrySnapshot() {
 }
 
 void StartBoardTools() {
-  constexpr uint32_t kBaseClockSensor = 1;
-  constexpr uint32_t kRatioSensor = 2;
   if (!LocateSetupService()) return;
   InitFanTuning();
   BuildDriveInfoList();
-  uint64_t first_reading = 0;
-  ReadHwMonitorValue(kBaseClockSensor, first_reading);
-  ReadHwMonitorValue(kRatioSensor, first_reading);
+  ReadHwMonitorValue(Sensor::BaseClock);
+  ReadHwMonitorValue(Sensor::CpuRatio);
 }
 
 bool BuildPageModel() {

@@ -6,9 +6,11 @@
 #include "engine/hii/hii_strings.h"
 #include "engine/hii/languages.h"
 #include "engine/security/drive_security.h"
+#include "platform/base/drive_identity.h"
 #include "platform/base/format.h"
 #include "platform/base/protocol.h"
 #include "platform/base/strings.h"
+#include "platform/uefi/ahci_bus.h"
 #include "platform/uefi/device_path.h"
 #include "platform/uefi/disk_info.h"
 #include "resources/strings.h"
@@ -22,18 +24,9 @@ std::vector<EFI_HANDLE> gKnownHandles;  // also those that gave no record
 bool gFrozen = false;
 
 std::u16string ModelOf(const DRIVE_SECURITY_PROTOCOL& drive) {
-  constexpr size_t kModelLength = 40;
-  constexpr size_t kAtaModelOffset = 54;
-  constexpr size_t kNvmeModelOffset = 24;
-  const bool nvme = drive.BusKind == DriveBusKind::Nvme;
-  std::u16string model;
-  // ATA swaps the two characters of each word.
-  for (size_t i = 0; drive.IdentifyData && i < kModelLength; ++i) {
-    model += drive.IdentifyData[nvme ? kNvmeModelOffset + i : kAtaModelOffset + (i ^ 1)];
-  }
-  model.resize(std::min(model.find(u'\0'), model.size()));
-  model.resize(model.find_last_not_of(u' ') + 1);
-  return model;
+  if (!drive.IdentifyData) return {};
+  const ByteSpan identify(drive.IdentifyData, kAtaSectorSize);
+  return Widen(drive.BusKind == DriveBusKind::Nvme ? NvmeModel(identify) : AtaModel(identify));
 }
 
 // None for an AHCI drive that cannot name its port.

@@ -6,6 +6,7 @@
 #include "platform/base/byte_reader.h"
 #include "platform/base/debug.h"
 #include "platform/base/protocol.h"
+#include "platform/base/strings.h"
 #include "platform/base/variable.h"
 #include "platform/uefi/board_setup.h"
 #include "platform/uefi/device_path.h"
@@ -14,7 +15,8 @@
 #include "platform/uefi/ifr.h"
 #include "refboard/forms/board_forms.h"
 #include "refboard/forms/board_status.h"
-#include "refboard/forms/system_summary.h"
+#include "refboard/forms/monitor_tab.h"
+#include "refboard/monitor/operating_point.h"
 #include "refboard/volume.h"
 
 namespace refboard {
@@ -50,7 +52,7 @@ class MainFormsDriver : public FormsDriver {
       Survey();
       return EFI_SUCCESS;
     }
-    // TODO(#9): on RETRIEVE of a sensor's question, write its reading into the string of the same name.
+    if (call.action == EFI_BROWSER_ACTION_RETRIEVE) return ShowSensorReading(*this, call);
     return call.action == EFI_BROWSER_ACTION_CHANGED ? OnChanged(call) : EFI_UNSUPPORTED;
   }
 
@@ -71,9 +73,10 @@ class MainFormsDriver : public FormsDriver {
   }
 
   void Survey() {
-    SetText(String::UefiRevision, UefiRevisionText());
-    SetText(String::Processor, ProcessorText());
-    SetText(String::TotalMemory, TotalMemoryText());
+    SetText(String::UefiRevision,
+            Format(u"%d.%d", gST->Hdr.Revision >> 16, static_cast<uint16_t>(gST->Hdr.Revision) / 10));
+    SetText(String::Processor, Widen(kProcessorName));
+    SetText(String::TotalMemory, Format(u"%d MB", MemoryMegabytes()));
 
     BOARD_STATUS status{};
     ListOptions(u"Boot", String::BootOption0, status.BootOption);

@@ -1,15 +1,13 @@
 #include <algorithm>
 
 #include "platform/base/protocol.h"
+#include "refboard/chipset/chipset.h"
 #include "refboard/options.h"
 #include "refboard/security/security.h"
 
 namespace refboard {
 namespace {
 
-constexpr EFI_GUID kAhciInterface = Guid("9E498932-4ABC-45AF-A34D-0247787BE7C6");
-constexpr uint32_t kPciRootBridgeId = 0x0A0341D0;
-constexpr uint8_t kControllerDevice = 0x11;
 constexpr uint16_t kNoMultiplier = 0xFFFF;
 constexpr uint8_t kStandardPort = 2;
 
@@ -21,11 +19,8 @@ AtaPort::AtaPort(uint8_t port, std::string_view model, DriveBusKind bus)
       AHCI_BUS_PROTOCOL{},
       AHCI_DEVICE{},
       drive(port, model),
-      path_{{{ACPI_DEVICE_PATH, ACPI_DP, sizeof(path_.root)}, kPciRootBridgeId, 0},
-            {{HARDWARE_DEVICE_PATH, HW_PCI_DP, sizeof(path_.controller)}, 0, kControllerDevice},
-            {{MESSAGING_DEVICE_PATH, MSG_SATA_DP, sizeof(path_.drive)}, port, kNoMultiplier, 0},
-            kEndDevicePathNode} {
-  DevicePath = &path_.root.Header;
+      path_(ChipsetDrivePath(port)) {
+  DevicePath = path_.get();
   Kind = kKindConfigured;
   Port = port;
   Link = {&Devices, &Devices};

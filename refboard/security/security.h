@@ -1,6 +1,7 @@
 // The parts of the board that have to do with passwords. QEMU's disks have no ATA security, so one is simulated.
 #pragma once
 
+#include "platform/base/device_paths.h"
 #include "platform/uefi/ahci_bus.h"
 #include "platform/uefi/disk_info.h"
 #include "platform/uefi/drive_security.h"
@@ -8,7 +9,7 @@
 
 namespace refboard {
 
-// One drive on an AHCI controller of its own, with the bus, disk information and security protocols.
+// One drive on a port of the chipset, with the bus, disk information and security protocols.
 class AtaPort : DRIVE_SECURITY_PROTOCOL, EFI_DISK_INFO_PROTOCOL, AHCI_BUS_PROTOCOL, AHCI_DEVICE {
  public:
   AtaPort(uint8_t port, std::string_view model, DriveBusKind bus = DriveBusKind::Ahci);
@@ -25,14 +26,7 @@ class AtaPort : DRIVE_SECURITY_PROTOCOL, EFI_DISK_INFO_PROTOCOL, AHCI_BUS_PROTOC
   EFI_STATUS SendPassword(AtaCommand command, DrivePasswordKind kind, const uint8_t* password);
   void PublishSecurity();
 
-#pragma pack(push, 1)
-  struct {
-    ACPI_HID_DEVICE_PATH root;
-    PCI_DEVICE_PATH controller;
-    SATA_DEVICE_PATH drive;
-    EFI_DEVICE_PATH_PROTOCOL end;
-  } path_;
-#pragma pack(pop)
+  DevicePathPtr path_;
 };
 
 void InstallAtaDrive();
