@@ -12,7 +12,14 @@
 // Finds the setup service for the board's pages. Without it they have no settings to work on.
 bool LocateSetupService();
 
+// Some platforms and processors have no power-saving preset.
+bool IsTuningRestricted();
+
+struct FanCurveBlock;
+
 void InitFanTuning();
+// Null before InitFanTuning has found the fans.
+const FanCurveBlock* GetCpuFanCurveBlock();
 void OpenFanTuningPage(LayoutItem& button, ItemEvent event);
 void OnFanTuningHotKey();
 inline NodePtr gFanPage;

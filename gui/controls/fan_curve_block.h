@@ -38,3 +38,15 @@ constexpr std::optional<size_t> FanCurveSlot(FanProfile profile) {
   const auto index = static_cast<size_t>(profile);
   return index < kSlots.size() ? std::optional(kSlots[index]) : std::nullopt;
 }
+
+// For a graph with 0 to 100 degrees from left to right, and full duty at the top.
+inline void FanCurveToPixels(FanCurve& curve, int32_t width, int32_t height) {
+  const auto round = [](float value) { return static_cast<int32_t>(value + 0.5f); };
+  const auto w = static_cast<float>(width);
+  const auto h = static_cast<float>(height);
+  for (int32_t& x : curve.temperature) x = round(w * static_cast<float>(x) / 100);
+  for (int32_t& y : curve.duty) {
+    const auto percent = static_cast<float>(round(static_cast<float>(y) * 100 / 255));
+    y = round(h - percent * h / 100);
+  }
+}
