@@ -2,6 +2,7 @@
 
 #include "app/advanced/faq_popup.h"
 #include "app/advanced/form_navigation.h"
+#include "app/advanced/frame_look.h"
 #include "app/advanced/header_buttons.h"
 #include "app/advanced/monitor_sidebar.h"
 #include "app/advanced/page_records.h"
@@ -18,20 +19,15 @@
 #include "app/theme.h"
 #include "engine/hii/hii_strings.h"
 #include "engine/setup_ui.h"
-#include "gui/containers/grid_layout.h"
-#include "gui/containers/page_container.h"
 #include "resources/strings.h"
 
 namespace {
 
+using namespace frame_look;
 using namespace frame_style;
 using namespace theme;
 
 constexpr PictureId kSelectedTabPicture = 8016;
-
-constexpr LayoutTemplateEntry TooltipButton(StyleId style, ElementId parent, EFI_STRING_ID text, ItemHandler handler) {
-  return Button(style, parent, text, handler).Kind(LayoutItemKind::TooltipButton);
-}
 
 constexpr LayoutTemplateEntry kTemplate[] = {
     Root(WidgetType::Page, kFrame, LayoutItemKind::AdvancedFrame),
@@ -56,7 +52,7 @@ constexpr LayoutTemplateEntry kTemplate[] = {
     Panel(kClockHolder, kHeader),
     Widget(WidgetType::Clock, kClock, kClockHolder).Kind(LayoutItemKind::Button).Handler(OpenDateTimePage),
     Widget(WidgetType::HorizontalList, kButtonRow, kHeader),
-    TooltipButton(kLanguageButton, kButtonRow, Str::LanguageButton, OnFrameLanguageButtonEvent),
+    TooltipButton(kLanguageButton, kButtonRow, Str::LanguageButton, OnLanguageButtonEvent),
     TooltipButton(kFavoritesButton, kButtonRow, Str::FavoritesButton, OnMyFavoriteButtonEvent),
     TooltipButton(kFanButton, kButtonRow, Str::FanControlButton, OpenFanTuningPage),
     TooltipButton(kWizardButton, kButtonRow, Str::TuningWizardButton, ShowTuningWizardOrTooltip),
@@ -75,26 +71,18 @@ constexpr LayoutTemplateEntry kTemplate[] = {
     Label(kSidebarTitle, kSidebarTitleRow, Str::HardwareMonitor),
 };
 
-constexpr auto Navigation(NavigationMode mode) { return Set(Property::NavigationMode, mode); }
-
-constexpr auto HeaderButton(StyleId id, PictureId icon) {
-  return Style(id, Height(24), IconButton(icon), Set(Property::ReportPointer, true));
-}
-
-constexpr auto BarButton() { return Height(22) + TextButton(kMedium); }
-
 // clang-format off
 constexpr auto kStyles = StyleTable(
     Style(kFrame, FullScreen(), Navigation(NavigationMode::RowWithTab)),
     Style(kBackground, FullScreen(), Background(kScreen)),
-    Style(kHeaderPanel, Box(0, 0, kScreenWidth, 80), Background(kPanel)),
-    Style(kFooterPanel, Box(0, 689, kScreenWidth, 79), Background(kPanel)),
+    Style(kHeaderPanel, HeaderPanel()),
+    Style(kFooterPanel, FooterPanel()),
     Style(kTabBand, Box(0, 81, 843, 29), Background(kBand)),
     Style(kSidebarPanel, Box(844, 81, 180, 607), Background(kPanel)),
     Style(kLogo, Logo()),
     Style(kWordmark, Wordmark()),
     Style(kModeTitle, ScreenTitle()),
-    Style(kVersionLine, Box(0, 740, kScreenWidth, 20), Line(kSmall, kDisabled, Align::Centre)),
+    Style(kVersionLine, VersionLine()),
 
     Style(kMainArea, Box(0, 81, kScreenWidth, 607)),
     Style(kTabBar, Box(44, 0, 749, 29), ListLayout(9, 16), Set(Property::TracksFocusMark, true)),
@@ -108,19 +96,19 @@ constexpr auto kStyles = StyleTable(
 
     Style(kHeader, Box(0, 40, kScreenWidth, 40), Navigation(NavigationMode::RowLeave)),
     Style(kClockHolder, Box(22, 1, 170, 36)),
-    Style(kClock, Size(170, 36), Text(kSmall), ActiveTextColours(kSecondary)),
+    Style(kClock, Clock()),
     Style(kButtonRow, Box(205, 9, 810, 24), ListLayout(0, 19), Set(Property::StopAtEnds, true)),
-    HeaderButton(kLanguageButton, picture::kLanguage),
-    HeaderButton(kFavoritesButton, picture::kFavorite),
-    HeaderButton(kFanButton, picture::kFan),
-    HeaderButton(kWizardButton, picture::kWizard),
-    HeaderButton(kHotKeysButton, picture::kKeyboard),
+    Style(kLanguageButton, HeaderButton(picture::kLanguage)),
+    Style(kFavoritesButton, HeaderButton(picture::kFavorite)),
+    Style(kFanButton, HeaderButton(picture::kFan)),
+    Style(kWizardButton, HeaderButton(picture::kWizard)),
+    Style(kHotKeysButton, HeaderButton(picture::kKeyboard)),
 
-    Style(kBottomBar, Box(0, 706, 1008, 22), Set(Property::GridMode, GridMode::FromBottomRight)),
-    Style(kLastModifiedButton, BarButton(), Set(Property::TextPadding, 12)),
-    Style(kQvModeButton, BarButton(), Set(Property::TextPadding, 12)),
-    Style(kFaqButton, BarButton(), Set(Property::TextPadding, 12), Set(Property::ReportPointer, true)),
-    Style(kBarSeparator, Size(1, 22), Background(kHairline)),
+    Style(kBottomBar, BottomBar()),
+    Style(kLastModifiedButton, BarButton()),
+    Style(kQvModeButton, BarButton()),
+    Style(kFaqButton, BarButton(), Set(Property::ReportPointer, true)),
+    Style(kBarSeparator, BarSeparator()),
 
     Style(kSidebarHolder, Box(844, 80, 180, 608), Set(Property::TickPeriod, 1)),
     Style(kSidebar, Box(12, 0, 168, 608)),

@@ -6,7 +6,8 @@
 // What had the focus in the advanced mode when the user left it for the easy mode.
 inline ItemPtr gSavedMainPageFocus;
 
-void OnFrameLanguageButtonEvent(LayoutItem& item, ItemEvent event);
+// Serves both modes.
+void OnLanguageButtonEvent(LayoutItem& item, ItemEvent event);
 void OnHotKeysButtonEvent(LayoutItem& item, ItemEvent event);
 void OnQvModeButton();
 void OnModeSwitchHotKey();

@@ -40,16 +40,21 @@ void SaveAndStay() {
   ReturnToMainPage();
 }
 
+void DiscardAllChanges() {
+  gPendingBootOrder.clear();
+  DiscardChanges(false);
+}
+
 // A reset stays due only when something was saved before.
 void DiscardForLeaving() {
-  DiscardChanges(false);
+  DiscardAllChanges();
   RefreshSetupPageValues();
   FinishSetupLeave();
   gSettingsSaved = false;
 }
 
 void ShowPreviousValues() {
-  DiscardChanges(false);
+  DiscardAllChanges();
   AdoptCachedLanguage();
   RefreshFixedPages();
   ReturnToSelectedTab();

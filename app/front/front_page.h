@@ -16,6 +16,7 @@ void BuildFrontPage();
 void BuildBootPriorityPage();
 void BuildBootMenuPage();
 void OnBootMenuHotKey();
+void ShowBootMenuPopup();
 // Stores the order of the tiles.
 void SaveFrontPageLayout();
 

@@ -1,0 +1,9 @@
+#include "app/features.h"
+#include "board/platform/processor.h"
+
+bool IsTuningRestricted() {
+  constexpr uint8_t kFirstRestrictedKind = 3;
+  constexpr uint8_t kLastRestrictedKind = 5;
+  const uint8_t kind = ReadPlatformKind().value_or(PlatformKind{}).kind;
+  return (kind >= kFirstRestrictedKind && kind <= kLastRestrictedKind) || IsCpuFamily17hModel08h();
+}
