@@ -42,6 +42,11 @@ def test_advanced_mode(bench):
     vm.power_on_key("del")
     bench.record("first_frame", next_frame(vm, SCREEN).since_key, 500_000_000)
 
+    vm.press("f5")
+    bench.record("message_box", next_frame(vm, SCREEN).since_key, 40_000_000)
+    vm.press("esc")
+    next_frame(vm, SCREEN)
+
     slide = frames_after(vm, "right", PAGE // 4)
     bench.record("slide_frame", max(frame.ticks for frame in slide[1:]), 15_000_000)
     moves = [frames_after(vm, "down", ROW)[0].since_key for _ in range(6)]

@@ -2,10 +2,10 @@
 from harness import setup
 
 PROGRESS_BAR = (0xF0, 0x80, 0x40)
+SECOND_BUTTON = (725, 551)
 
 # Regions, as (left, top, right, bottom).
 BAND = (190, 229, 840, 520)
-BUTTONS = (470, 526, 800, 575)
 BOTTOM_BAR = (512, 700, 1024, 732)
 
 

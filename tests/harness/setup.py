@@ -53,8 +53,8 @@ def wait_until_still(vm):
 def focus_row(vm, prompt, limit=40):
     """Moves down until the focused row says `prompt`, and returns that row's region."""
     for _ in range(limit):
-        vm.press("down")
         row = wait_until_still(vm)
         if vm.find_text(prompt, row):
             return row
+        vm.press("down")
     raise AssertionError(f"there is no row {prompt!r} below the focus")

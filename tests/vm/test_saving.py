@@ -2,6 +2,8 @@
 from harness import boot_variables, dialogs, setup
 from harness.boot_variables import NVME, SATA, USB
 
+SECOND_PROMPT = (50, 156, 400, 196)
+
 
 def open_form(vm, prompt):
     setup.focus_row(vm, prompt)
@@ -10,12 +12,14 @@ def open_form(vm, prompt):
 
 
 def change_boot_tab(vm):
-    """From the top of the Boot tab: switches Fast Boot on and disables the first boot option."""
+    """Switches Fast Boot on and disables the first boot option."""
+    vm.press("home")
     setup.focus_row(vm, "Fast Boot")
     vm.press("enter")
-    row = setup.focus_row(vm, "Boot Option #1")
+    vm.wait_for_text("During Fast Boot", SECOND_PROMPT)
+    setup.focus_row(vm, "Boot Option #1")
     vm.press("-")
-    vm.wait_for_text("Disabled", row)
+    vm.wait_for_text("Disabled", setup.FORM)
 
 
 def test_changes_are_dropped_or_kept_as_the_user_says(vm):
@@ -24,7 +28,7 @@ def test_changes_are_dropped_or_kept_as_the_user_says(vm):
     setup.select_tab(vm, "Boot")
     change_boot_tab(vm)
     dialogs.confirm(vm, "f2", "Load Previous Values?")
-    vm.wait_for_no_text("USB During Fast Boot", setup.FORM)
+    vm.wait_for_no_text("During Fast Boot", SECOND_PROMPT)
 
     change_boot_tab(vm)
     vm.press("f10")
@@ -34,7 +38,9 @@ def test_changes_are_dropped_or_kept_as_the_user_says(vm):
     vm.wait_for_reset()
     saved = vm.variables.get("Setup")
     assert saved != factory
-    assert boot_variables.boot_order(vm)[-1] == SATA and not vm.variables.get(f"Boot{SATA:04X}")[0] & 1
+    # The generic firmware appends options of its own at every start.
+    assert boot_variables.boot_order(vm)[:3] == [NVME, USB, SATA]
+    assert not vm.variables.get(f"Boot{SATA:04X}")[0] & 1
     stamp, *lines = vm.variables.get("BiosEventLog").decode("utf-16-le").split("\0")
     assert lines == ["Fast Boot [Disabled]->[Enabled]", ""]
 
@@ -46,9 +52,9 @@ def test_changes_are_dropped_or_kept_as_the_user_says(vm):
     vm.press("esc")
     setup.wait_for_advanced_mode(vm)
     vm.click_text("Boot", setup.TAB_BAR)
-    vm.wait_for_text("USB During Fast Boot", setup.FORM)
+    vm.wait_for_text("During Fast Boot", SECOND_PROMPT)
     dialogs.confirm(vm, "f5", "Load Optimized Defaults?")
-    vm.wait_for_no_text("USB During Fast Boot", setup.FORM)
+    vm.wait_for_no_text("During Fast Boot", SECOND_PROMPT)
 
     vm.press("esc")
     vm.wait_for_text("Quit without saving?", dialogs.BAND)
@@ -57,6 +63,52 @@ def test_changes_are_dropped_or_kept_as_the_user_says(vm):
     vm.wait_for_log("loader: NVMe")
     assert vm.log.count("board: power on") == 2
     assert vm.variables.get("Setup") == saved
+
+
+def test_the_language_follows_f2_and_f10_but_not_f5(vm):
+    def language():
+        return vm.variables.get("PlatformLang")
+
+    def choose_next_language():
+        setup.wait_until_still(vm)
+        vm.press("+")
+        return vm.wait_until(lambda: language() != first and language(), "another language")
+
+    setup.enter_setup(vm)
+    first = language()
+    choose_next_language()
+    vm.press("f2", "enter")
+    vm.wait_until(lambda: language() == first, "the first language")
+    second = choose_next_language()
+    vm.press("f5", "enter", "f10")
+    vm.press("enter", wait=False)
+    vm.wait_for_reset()
+    assert language() == second
+
+
+def test_a_refused_save_stays_in_setup_and_user_defaults_outlast_a_reset(vm):
+    setup.enter_setup(vm)
+    factory = vm.variables.get("Setup")
+    setup.select_tab(vm, "Boot")
+    for form, row, key in (("Compatibility Support", "Launch CSM", "-"), ("Secure Boot", "Secure Boot", "enter")):
+        open_form(vm, form)
+        setup.focus_row(vm, row)
+        vm.press(key, "esc")
+    vm.press("f10")
+    dialogs.confirm(vm, "enter", "Secure Boot cannot be used")
+    assert vm.variables.get("Setup") == factory and vm.variables.get("BiosEventLog") is None
+
+    setup.select_tab(vm, "Exit", "Boot")
+    setup.focus_row(vm, "Save as User Defaults")
+    dialogs.confirm(vm, "enter", "Save configuration?")
+    vm.reset()
+    vm.power_on_key("del")
+    setup.wait_for_advanced_mode(vm)
+    setup.select_tab(vm, "Exit")
+    setup.focus_row(vm, "Restore User Defaults")
+    dialogs.confirm(vm, "enter", "Restore User Defaults?")
+    vm.press("f10")
+    vm.wait_for_text("Launch CSM [Disabled]->[Enabled]", dialogs.BAND)
 
 
 def test_a_password_set_in_the_dialog_guards_the_next_entry(vm):
@@ -87,11 +139,11 @@ def test_the_boot_menu_boots_the_highlighted_device(vm):
     vm.start()
     vm.wait_for_log("loader: ")
     vm.stop()
-    boot_variables.set_boot_order(vm, USB, SATA, NVME)
+    boot_variables.set_boot_order(vm, USB, SATA, NVME)  # the menu keeps the order of the numbers
     vm.start_with_key("f8")
     vm.wait_for_text("Enter Setup", dialogs.BAND)
     vm.screenshot("boot-menu")
-    vm.press("down", "down")
+    vm.press("down")
     vm.press("enter", wait=False)
     assert vm.wait_for_log(r"loader: (\w+)")[1] == "NVMe"
 
@@ -107,7 +159,7 @@ def test_a_driver_shows_its_form_twice_and_uses_every_dialog(vm):
     vm.wait_for_log("client: service ready")
     setup.wait_for_advanced_mode(vm)
     dialogs.open_from_row(vm, "Message Box", "Shall the test go on?")
-    vm.click_text("No", dialogs.BUTTONS)
+    vm.click(*dialogs.SECOND_BUTTON)
     vm.wait_for_log("client: message box 1")
 
     dialogs.open_from_row(vm, "Popup Menu", "Choose a speed")

@@ -51,6 +51,10 @@ TEST_F(PasswordDialog, AsksForTheCurrentPasswordOnlyWhenThereIsOne) {
   Fill({u"", u"new"});
   EXPECT_TRUE(Opens(u"new"));
   EXPECT_FALSE(Opens(u"abc"));
+
+  Press(fake::ScanKey(SCAN_F5));
+  Press(fake::kEnter);
+  EXPECT_TRUE(Opens(u"new"));
 }
 
 TEST_F(PasswordDialog, AMistakeChangesNothingAndOffersEmptyFieldsAgain) {
