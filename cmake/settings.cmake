@@ -20,6 +20,12 @@ koru_setting(KORU_ACPI_OEM_TABLE_ID "KORUBOOT" "The OEM table id in that table, 
 koru_setting(KORU_PASSWORD_MULTIPLIER 0x6D2B
              "Scrambles the stored setup passwords: 0x7F to 0xFFFF. Changing it makes them unusable."
              "uint16_t kPasswordMultiplier = @")
+koru_setting(KORU_DOWNLOAD_HOST "download.koru.example" "The server of released updates."
+             "char kDownloadHost[] = \"@\"")
+koru_setting(KORU_UPLOAD_HOST "upload.koru.example" "The server of the factory's updates."
+             "char kUploadHost[] = \"@\"")
+koru_setting(KORU_INDEX_HOST "index.koru.example" "The host that DNS_GetIdxIPbyName resolves."
+             "char kIndexHost[] = \"@\"")
 
 get_property(settings GLOBAL PROPERTY KORU_SETTINGS)
 file(CONFIGURE OUTPUT ${KORU_GENERATED}/resources/build_settings.h

@@ -8,6 +8,7 @@
 #include "refboard/keyboard/on_screen_keyboard.h"
 #include "refboard/monitor/inventory.h"
 #include "refboard/monitor/sensors.h"
+#include "refboard/network/pppoe_carrier.h"
 #include "refboard/options.h"
 #include "refboard/pictures/image_resources.h"
 #include "refboard/pointer/mouse.h"
@@ -55,6 +56,7 @@ constexpr Part kParts[] = {
     {"mouse", kStandard, Devices, InstallMouse, "the mouse protocol, over the USB tablet"},
     {"pictures", kStandard, Devices, InstallImageResources, "the image resource protocol"},
     {"screen-keyboard", kStandard, Devices, InstallOnScreenKeyboard, "the on-screen keyboard"},
+    {"pppoe", kStandard, Devices, InstallPppoeCarrier, "the driver that carries IP over a PPPoE session"},
 
     {"service-client", kVariant, Devices, InstallServiceClient, "a driver's page that calls dialogs and the setup service"},
     {"send-form", kVariant, PowerOn, SendClientForm, "that driver shows its page alone, twice, before the boot flow"},
