@@ -13,6 +13,12 @@ koru_setting(KORU_FIRMWARE_MINOR "09" "The last two digits of the firmware's ver
 koru_setting(KORU_FIRMWARE_DATE "06/24/2019" "The firmware's date, month first." "char kFirmwareDate[] = \"@\"")
 koru_setting(KORU_CONSOLE_LOCK_PASSWORD "PlumTreeBox" "Locks the keyboard while the flash is written."
              "char16_t kConsoleLockPassword[] = u\"@\"")
+# The defaults stand for the texts "Koru test certificate 1: not for shipping", and the same with 2.
+koru_setting(KORU_KNOWN_CERTIFICATE_1 ef35aa38c585102183f21b4cf6307de62386166dabf78f55d488d1a8a823c055
+             "The SHA-256 digest of a certificate that the key status page points out, such as a test key."
+             "char kKnownCertificate1[] = \"@\"")
+koru_setting(KORU_KNOWN_CERTIFICATE_2 d9539c150481f7583ac7c0a7c07945f2905131f6a5081ea86e42f8994eb3c408
+             "The digest of a second such certificate." "char kKnownCertificate2[] = \"@\"")
 koru_setting(KORU_ACPI_OEM_ID "KORU" "The OEM id in the boot logo's ACPI table, up to 6 characters."
              "char kAcpiOemId[] = \"@\"")
 koru_setting(KORU_ACPI_OEM_TABLE_ID "KORUBOOT" "The OEM table id in that table, up to 8 characters."

@@ -3,7 +3,12 @@
 
 #include "app/save/save_changes.h"
 #include "app/system_info.h"
+#include "board/hooks/boot_hooks.h"
+#include "board/hooks/power_on_hooks.h"
+#include "board/hooks/secure_boot_state.h"
+#include "board/hooks/setup_hooks.h"
 #include "board/service/setup_service.h"
+#include "board/slots/slot_probe.h"
 #include "engine/boot/boot_menu.h"
 #include "engine/boot/names.h"
 #include "engine/hook_invokers.h"
@@ -19,16 +24,18 @@ namespace {
 
 constexpr HOOK_ENTRY kHooks[] = {
     {HOOK_SHOW_POST_LOGO, PlainHook<ShowPostLogo>},
-    // TODO(#9): BlankPostPromptHook, ResetOnRequestHook
+    {HOOK_SHOW_POST_LOGO, PlainHook<BlankPostPromptHook>},
+    {HOOK_SHOW_POST_LOGO, PlainHook<ResetOnRequestHook>},
     {HOOK_SHOW_POST_LOGO, PlainHook<DrawUhdPostPicture>},
-    // TODO(#9): SignalConInReadyGroup, BlankPostPromptPictureHook
+    {HOOK_SHOW_POST_LOGO, PlainHook<SignalConInReadyGroup>},
+    {HOOK_SHOW_POST_LOGO, PlainHook<BlankPostPromptPictureHook>},
 
     {HOOK_CHECK_POST_PASSWORD, ResultHook<CheckUserPasswordAtPost>},
     {HOOK_CHECK_POST_PASSWORD, ResultHook<UnlockDrivesAtPost>},
 
     {HOOK_BEFORE_SETUP, PlainHook<CheckSetupPassword>},
     {HOOK_BEFORE_SETUP, PlainHook<LabelDriveBootOptions>},
-    // TODO(#9): SetupEntryBoardHook
+    {HOOK_BEFORE_SETUP, PlainHook<SetupEntryBoardHook>},
 
     {HOOK_BEFORE_BOOT, NoOpHook},
 
@@ -40,26 +47,26 @@ constexpr HOOK_ENTRY kHooks[] = {
     {HOOK_MAP_KEY_TO_ACTION, MapKeyHandler},
 
     {HOOK_CHECK_POST_KEYS, PollPostHotKeys},
-    // TODO(#9): PostHotKeyBoardHook
+    {HOOK_CHECK_POST_KEYS, PlainHook<PostHotKeyBoardHook>},
 
     {HOOK_BEFORE_LEGACY_BOOT, PlainHook<SetNativeVideoMode>},
-    // TODO(#9): ClearLegacyTableCopyHook
+    {HOOK_BEFORE_LEGACY_BOOT, PlainHook<ClearLegacyTableCopyHook>},
 
     {HOOK_AFTER_LEGACY_BOOT, PlainHook<DeleteLastBootVariable>},
-    // TODO(#9): BootCurrentLegacyHook
+    {HOOK_AFTER_LEGACY_BOOT, PlainHook<BootCurrentLegacyHook>},
 
     {HOOK_BEFORE_EFI_BOOT, PlainHook<CancelPostKeyTimer>},
     {HOOK_BEFORE_EFI_BOOT, PlainHook<SetNativeVideoMode>},
-    // TODO(#9): CopyBootTablesToLegacyRegion, EfiBootStartBoardHook, StartBootmgfwFromFixedDisk
+    {HOOK_BEFORE_EFI_BOOT, PlainHook<CopyBootTablesToLegacyRegion>},
+    {HOOK_BEFORE_EFI_BOOT, PlainHook<EfiBootStartBoardHook>},
+    {HOOK_BEFORE_EFI_BOOT, PlainHook<StartBootmgfwFromFixedDisk>},
 
-    {HOOK_AFTER_EFI_BOOT, NoOpHook},
-    // TODO(#9): EfiBootReturnBoardHook
+    {HOOK_AFTER_EFI_BOOT, PlainHook<EfiBootReturnBoardHook>},
 
-    {HOOK_AFTER_SAVE, NoOpHook},
-    // TODO(#9): IncrementSetUpdateCount
+    {HOOK_AFTER_SAVE, PlainHook<IncrementSetUpdateCount>},
 
-    {HOOK_AFTER_LOAD_VALUES, NoOpHook},
-    // TODO(#9): UpdateSecureVarPresent, SyncTpmSetupFields
+    {HOOK_AFTER_LOAD_VALUES, PlainHook<UpdateSecureVarPresent>},
+    {HOOK_AFTER_LOAD_VALUES, PlainHook<SyncTpmSetupFields>},
 
     {HOOK_POST_IDLE, NoOpHook},
     {HOOK_RESERVED_10, NoOpHook},
@@ -73,14 +80,14 @@ constexpr HOOK_ENTRY kHooks[] = {
     {HOOK_AFTER_INIT_DEFAULTS, NoOpHook},
 
     {HOOK_AFTER_DISCARD, PlainHook<SnapshotOcmrSettings>},
-    // TODO(#9): UpdateSecureVarPresent
+    {HOOK_AFTER_DISCARD, PlainHook<UpdateSecureVarPresent>},
 
     {HOOK_AFTER_VALUE_CHANGE, NoOpHook},
     {HOOK_SHOW_BBS_POPUP, PlainHook<BootPopupMenuHook>},
     {HOOK_BOOT_BBS_POPUP, PlainHook<MarkBootMenuCalled>},
     {HOOK_LOAD_OPTIMAL_DEFAULTS, LoadOptimalDefaults},
 
-    // TODO(#9): ClearExtendedCmosBitHook
+    {HOOK_BEFORE_RESET, PlainHook<ClearExtendedCmosBitHook>},
     {HOOK_BEFORE_RESET, PlainHook<SetDriveFeaturesBeforeReset>},
 
     {HOOK_MAP_POINTER_TO_ACTION, MapPointerHandler},
@@ -90,16 +97,15 @@ constexpr HOOK_ENTRY kHooks[] = {
     {HOOK_SETUP_ENTRY, PlainHook<ApplyBootFlowAtSetupEntry>},
     {HOOK_SETUP_ENTRY, PlainHook<InstallGuiEditOverrides>},
 
-    {HOOK_TEXT_POST_SCREEN, NoOpHook},
-    // TODO(#9): SignalConInReadyGroup
+    {HOOK_TEXT_POST_SCREEN, PlainHook<SignalConInReadyGroup>},
 
     {HOOK_RESERVED_24, NoOpHook},
     {HOOK_QUIET_BOOT_OFF, NoOpHook},
 
-    {HOOK_SETUP_ENTRY_LATE, NoOpHook},
-    // TODO(#9): InitCsmPolicyHook
+    {HOOK_SETUP_ENTRY_LATE, PlainHook<InitCsmPolicyHook>},
     {HOOK_SETUP_ENTRY_LATE, PlainHook<InstallSetupServiceProtocol>},
     {HOOK_SETUP_ENTRY_LATE, PlainHook<SnapshotOcmrSettings>},
+    {HOOK_SETUP_ENTRY_LATE, PlainHook<ForgetPcieSlots>},
 
     {HOOK_RESERVED_27, NoOpHook},
 };

@@ -16,6 +16,7 @@
 #include "refboard/processor.h"
 #include "refboard/registers.h"
 #include "refboard/security/security.h"
+#include "refboard/services/services.h"
 #include "refboard/service/service_client.h"
 
 namespace refboard {
@@ -51,6 +52,14 @@ constexpr Part kParts[] = {
     {"dimm-info", kStandard, BeforeDriver, InstallDimmInfo, "the memory modules' data; dimms=1,3 fills only those slots"},
     {"chipset-link", kStandard, BeforeDriver, InstallChipsetLink, "the record of the chipset's root port"},
     {"pci", kStandard, Devices, InstallPciTopology, "the simulated PCI functions; cards=2,3:10DE fills the graphics slots"},
+
+    {"hash", kStandard, BeforeDriver, InstallHashService, "the hash service"},
+    {"tpm", kStandard, BeforeDriver, InstallTpmRecord, "the security device's record; tpm-module adds a discrete device"},
+    {"post-key-service", kVariant, BeforeDriver, InstallPostKeyService, "a driver with power-on keys of its own"},
+    {"boot-notify", kVariant, BeforeDriver, InstallBootNotify, "a driver that hears of each EFI boot"},
+    {"boot-folder", kVariant, BeforeDriver, InstallBootFolder, "boot-folder=NAME starts that folder's boot manager first"},
+    {"legacy-tables", kVariant, BeforeDriver, InstallLegacyTableCopy, "a driver that copies tables into the legacy region"},
+    {"reset-request", kVariant, BeforeDriver, InstallResetRequest, "a driver that wants a reset at every second power-on"},
 
     {"key-codes", kStandard, Devices, InstallKeyCodeInput, "the key-code input protocol"},
     {"mouse", kStandard, Devices, InstallMouse, "the mouse protocol, over the USB tablet"},

@@ -45,14 +45,9 @@ void ShowViolationBox() {
 }
 
 EFI_STATUS SignalReadyToBoot() {
-  EFI_EVENT event = nullptr;
-  const EFI_STATUS status = gBS->CreateEventEx(
-      EVT_NOTIFY_SIGNAL, TPL_CALLBACK, [](EFI_EVENT, void*) {}, nullptr, &kReadyToBootEventGroup, &event);
-  if (EFI_ERROR(status)) return status;
-  gBS->SignalEvent(event);
-  gBS->CloseEvent(event);
-  ReportStatusCode(EFI_PROGRESS_CODE, kCodeReadyToBoot);
-  return EFI_SUCCESS;
+  const EFI_STATUS status = SignalEventGroup(kReadyToBootEventGroup);
+  if (!EFI_ERROR(status)) ReportStatusCode(EFI_PROGRESS_CODE, kCodeReadyToBoot);
+  return status;
 }
 
 void PrepareForLegacyBoot() {

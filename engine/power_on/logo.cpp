@@ -20,7 +20,6 @@ ScreenSize gLogoImageSize;
 namespace {
 
 constexpr EFI_GUID kLogoFile = Guid("7BB28B99-61BB-11D5-9A5D-0090273FC14D");
-constexpr EFI_GUID kUhdPromptFile = Guid("88EAB212-C64F-4DE0-B83C-0DBE614EEACC");
 
 constexpr ScreenSize kUhdSize = {3840, 2160};
 
@@ -194,16 +193,23 @@ bool IsUhdScreen() {
   return screen.width >= kUhdSize.width || screen.height >= kUhdSize.height;
 }
 
+void DrawPromptText(const char16_t* text) {
+  ShowQuietBootText(text, 0, kPromptMargin, Placement::Bottom, kPromptColour, {});
+}
+
+void DrawPromptPicture(ByteSpan file) {
+  gLogoScaling = false;
+  DrawLogoImage(file, Placement::Bottom, 0, 0, true);
+}
+
 void ShowPostLogo() {
   std::optional<ScreenRect> covered;
   if (!DrawLogoAndBadges(&covered)) return;
   if (covered && gLogoScaling) InstallBgrtTable(CaptureRecordedRegionBmp(*covered), covered->x, covered->y);
-  if (!IsUhdScreen()) ShowQuietBootText(kPrompt, 0, kPromptMargin, Placement::Bottom, kPromptColour, {});
+  if (!IsUhdScreen()) DrawPromptText(kPrompt);
 }
 
 void DrawUhdPostPicture() {
   Buffer file;
-  if (!IsUhdScreen() || EFI_ERROR(ReadFvFileByGuid(kUhdPromptFile, &file))) return;
-  gLogoScaling = false;
-  DrawLogoImage(file, Placement::Bottom, 0, 0, true);
+  if (IsUhdScreen() && !EFI_ERROR(ReadFvFileByGuid(kUhdPromptFile, &file))) DrawPromptPicture(file);
 }

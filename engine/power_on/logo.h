@@ -41,6 +41,11 @@ EFI_STATUS DrawLogoImage(std::span<const uint8_t> image, Placement placement, si
 
 // From 4K on, a picture replaces the tiny text prompt.
 bool IsUhdScreen();
+inline constexpr EFI_GUID kUhdPromptFile = Guid("88EAB212-C64F-4DE0-B83C-0DBE614EEACC");
+
+// Both draw where the prompt belongs.
+void DrawPromptText(const char16_t* text);
+void DrawPromptPicture(std::span<const uint8_t> file);
 
 // Handlers of HOOK_SHOW_POST_LOGO.
 void ShowPostLogo();

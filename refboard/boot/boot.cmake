@@ -10,7 +10,7 @@ endfunction()
 
 power_on_picture(7BB28B99-61BB-11D5-9A5D-0090273FC14D logo.svg 560 logo.jpg)
 power_on_picture(63819805-67BB-46EF-AA8D-1524A19A01E4 logo.svg 168 small_logo.bmp)
-power_on_picture(88EAB212-C64F-4DE0-B83C-0DBE614EEACC uhd_prompt.svg 1280 uhd_prompt.jpg)
+power_on_picture(88EAB212-C64F-4DE0-B83C-0DBE614EEACC uhd_prompt.svg 1280 uhd_prompt.bmp)
 
 if(KORU_FIRMWARE)
   koru_uefi_image(Loader APPLICATION LoaderMain ${CMAKE_CURRENT_LIST_DIR}/images/loader.cpp)
