@@ -16,8 +16,8 @@
 #include "refboard/processor.h"
 #include "refboard/registers.h"
 #include "refboard/security/security.h"
-#include "refboard/services/services.h"
 #include "refboard/service/service_client.h"
+#include "refboard/services/services.h"
 
 namespace refboard {
 namespace {

@@ -46,7 +46,8 @@ constexpr Key kKeys[] = {
     {u"PK", kGlobalVariableGuid, &SECURE_VAR_PRESENT::Pk},
 };
 
-constexpr const char16_t* kStateVariables[] = {u"SetupMode", u"SecureBoot", u"VendorKeys", u"AuditMode", u"DeployedMode"};
+constexpr const char16_t* kStateVariables[] = {u"SetupMode", u"SecureBoot", u"VendorKeys", u"AuditMode",
+                                               u"DeployedMode"};
 
 struct SignatureList {
   EFI_SIGNATURE_LIST header;
@@ -74,7 +75,8 @@ std::vector<SignatureList> ParseLists(ByteSpan key) {
 }
 
 bool HoldsAt(const SignatureList& list, ByteSpan contents) {
-  return contents.size() <= list.rest_of_key.size() && std::equal(contents.begin(), contents.end(), list.rest_of_key.begin());
+  return contents.size() <= list.rest_of_key.size() &&
+         std::equal(contents.begin(), contents.end(), list.rest_of_key.begin());
 }
 
 bool StartsWithKnownCertificate(BOARD_HASH_PROTOCOL& hasher, const SignatureList& list) {

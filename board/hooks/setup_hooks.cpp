@@ -1,6 +1,7 @@
 #include "board/hooks/setup_hooks.h"
 
 #include "board/service/setup_service.h"
+#include "engine/settings/defaults.h"
 #include "engine/settings/save.h"
 #include "platform/base/guards.h"
 #include "platform/base/protocol.h"
@@ -12,9 +13,6 @@
 
 namespace {
 
-constexpr EFI_GUID kDefaultBootOrderGuid = Guid("45CF35F6-0D6E-4D04-856A-0370A5B16F53");
-constexpr EFI_GUID kDefaultLegacyOrderGuid = Guid("3C4EAD08-45AE-4315-8D15-A60EAA8CAF69");
-
 struct {
   uint8_t entry_state = kCsmOn;
   bool forced_on = false;
@@ -24,11 +22,11 @@ struct {
 BOARD_SETUP* CachedSetup() { return GetVariableBufferAs<BOARD_SETUP>(kSetupVariableName, kSetupVariableGuid); }
 
 void ChooseCsmAutomatically(BOARD_SETUP& setup, bool secure_boot) {
-  constexpr uint8_t kUefiAndLegacy = 0, kLegacyOnly = 2, kLegacyFirst = 5;
+  constexpr uint8_t kUefiAndLegacy = 0, kUefiFirst = 2, kLegacyOnly = 5;
   setup.CsmState = secure_boot && !gCsm.forced_on ? kCsmOff : kCsmOn;
   setup.CsmBootFilter = kUefiAndLegacy;
-  setup.CsmNetworkRom = setup.CsmStorageRom = setup.CsmOtherRom = kLegacyFirst;
-  setup.CsmVideoRom = kLegacyOnly;
+  setup.CsmNetworkRom = setup.CsmStorageRom = setup.CsmOtherRom = kLegacyOnly;
+  setup.CsmVideoRom = kUefiFirst;
 }
 
 // Runs before any variable is written, so what it changes is saved with the rest.
@@ -43,7 +41,7 @@ void OnSetupSavedSyncCsm(EFI_EVENT, void*) {
   // The default orders were made without the legacy devices.
   if (gCsm.entry_state != kCsmOff || setup->CsmState != kCsmOn) return;
   DeleteVariable(u"DefaultBootOrder", kDefaultBootOrderGuid);
-  DeleteVariable(u"DefaultLegacyDevOrder", kDefaultLegacyOrderGuid);
+  DeleteVariable(u"DefaultLegacyDevOrder", kDefaultLegacyDevOrderGuid);
 }
 
 struct TpmField {

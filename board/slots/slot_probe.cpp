@@ -151,7 +151,8 @@ void FindOccupiedSlots(const SlotTable& table, PcieSlotSummary& summary) {
   for (size_t slot = 0; slot < kSlotCount; ++slot) {
     const auto& row = table[slot];
     if (!row) continue;
-    summary.holds_graphics[slot] = IsOccupied(*row) && kSlotLanes[slot] >= kFewestGraphicsLanes && IsDisplayBehindSlot(row->port);
+    summary.holds_graphics[slot] =
+        IsOccupied(*row) && kSlotLanes[slot] >= kFewestGraphicsLanes && IsDisplayBehindSlot(row->port);
     summary.gpu_slot_count += summary.holds_graphics[slot];
     if (kSlotLanes[slot] == 1) summary.slots[slot].state = SlotState::SingleLane;
   }

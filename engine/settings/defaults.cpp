@@ -19,9 +19,6 @@ Buffer gSavedLanguage;
 namespace {
 
 constexpr EFI_GUID kDefaultsStoreGuid = Guid("4599D26F-1A11-49B8-B91F-858745CFF824");
-constexpr EFI_GUID kDefaultBootOrderGuid = Guid("45CF35F6-0D6E-4D04-856A-0370A5B16F53");
-constexpr EFI_GUID kDefaultDriverOrderGuid = Guid("DE788BED-B6E2-4290-BDC8-2ABB65D62178");
-constexpr EFI_GUID kDefaultLegacyDevOrderGuid = Guid("3C4EAD08-45AE-4315-8D15-A60EAA8CAF69");
 
 constexpr size_t kPasswordFieldsSize = offsetof(PasswordVariable, QuietBoot);
 

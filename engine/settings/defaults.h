@@ -6,6 +6,10 @@
 
 #include "engine/settings/variable_cache.h"
 
+inline constexpr EFI_GUID kDefaultBootOrderGuid = Guid("45CF35F6-0D6E-4D04-856A-0370A5B16F53");
+inline constexpr EFI_GUID kDefaultDriverOrderGuid = Guid("DE788BED-B6E2-4290-BDC8-2ABB65D62178");
+inline constexpr EFI_GUID kDefaultLegacyDevOrderGuid = Guid("3C4EAD08-45AE-4315-8D15-A60EAA8CAF69");
+
 struct PAGE_INFO;
 class NVAR_STORE;
 

@@ -90,8 +90,9 @@ struct BOARD_HASH_PROTOCOL {
   static constexpr size_t kSha256Size = 32;
 
   void* Reserved[2];
-  EFI_STATUS (*Hash)(BOARD_HASH_PROTOCOL*, const EFI_GUID* Algorithm, size_t Count, const uint8_t* const* Regions,
-                     const size_t* Lengths, uint8_t* Digest);
+  EFI_STATUS (*Hash)
+  (BOARD_HASH_PROTOCOL*, const EFI_GUID* Algorithm, size_t Count, const uint8_t* const* Regions, const size_t* Lengths,
+   uint8_t* Digest);
 };
 
 // An event group that is signalled when the power-on screen has a keyboard.

@@ -83,9 +83,10 @@ void InstallTpmRecord() {
 
 void InstallPostKeyService() {
   static constexpr BOARD_POST_KEY_PROTOCOL kService = {nullptr, [](BOARD_POST_KEY_PROTOCOL*, size_t) {
-    static bool polled = false;
-    if (!std::exchange(polled, true)) DebugPrint("board: its own power-on keys are polled\n");
-  }};
+                                                         static bool polled = false;
+                                                         if (!std::exchange(polled, true))
+                                                           DebugPrint("board: its own power-on keys are polled\n");
+                                                       }};
   InstallOnNewHandle(&kService);
 }
 
