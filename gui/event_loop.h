@@ -87,6 +87,8 @@ class CEventLoop {
   // Runs until RequestModalExit. One flag serves all levels and stays set: ending a loop ends those under it too.
   void RunModal();
   void RequestModalExit() { modal_exit_ = true; }
+  // For a loop that has ended, and whose end is not meant for those under it.
+  void WithdrawModalExit() { modal_exit_ = false; }
   bool IsModalExitRequested() const { return modal_exit_; }
 
   // Brings the screen up to date, without input and ticks.

@@ -3,11 +3,11 @@
 #include "platform/base/byte_reader.h"
 #include "platform/base/protocol.h"
 #include "platform/base/variable.h"
+#include "platform/uefi/flash_module.h"
 #include "platform/uefi/hob.h"
 
 namespace {
 
-constexpr EFI_GUID kFirmwareCapsule = Guid("4A3CA68B-7723-48FB-803D-578CC1FEC44D");
 // The operating system's updater wraps the capsule in a header of its own, whose GUID a board can choose.
 constexpr EFI_GUID kDefaultWrapper = Guid("94810AD6-139C-573F-BC6A-DEB756B0DBDE");
 constexpr EFI_GUID kWrapperVariableGuid = Guid("8E99C26B-2C18-44CE-9F89-1D934857CEA2");
@@ -33,16 +33,20 @@ ByteSpan UnwrapFirmwareCapsule(ByteSpan bytes, const EFI_GUID& wrapper) {
     bytes = bytes.subspan(header->HeaderSize);
     header = ReadAt<EFI_CAPSULE_HEADER>(bytes, 0);
   }
-  const bool is_firmware = header && header->CapsuleGuid == kFirmwareCapsule;
-  return is_firmware && header->CapsuleImageSize <= bytes.size() ? bytes : ByteSpan();
+  const bool is_firmware = header && header->CapsuleGuid == FIRMWARE_CAPSULE_HEADER::kGuid;
+  return is_firmware && header->CapsuleImageSize <= bytes.size() ? bytes.first(header->CapsuleImageSize) : ByteSpan();
+}
+
+bool IsBootMode(uint32_t mode) {
+  const auto* handoff = HobAs<EFI_HOB_HANDOFF_INFO_TABLE>(HobList(), EFI_HOB_TYPE_HANDOFF);
+  return handoff && handoff->BootMode == mode;
 }
 
 }  // namespace
 
-bool IsFlashBootMode() {
-  const auto* handoff = HobAs<EFI_HOB_HANDOFF_INFO_TABLE>(HobList(), EFI_HOB_TYPE_HANDOFF);
-  return handoff && (handoff->BootMode == BOOT_ON_FLASH_UPDATE || handoff->BootMode == BOOT_IN_RECOVERY_MODE);
-}
+bool IsFlashBootMode() { return IsFlashUpdateBoot() || IsBootMode(BOOT_IN_RECOVERY_MODE); }
+
+bool IsFlashUpdateBoot() { return IsBootMode(BOOT_ON_FLASH_UPDATE); }
 
 ByteSpan FindFwUpdateCapsule() {
   const EFI_GUID wrapper = GetVariableAs<EFI_GUID>(u"FwUpdCapGuid", kWrapperVariableGuid).value_or(kDefaultWrapper);

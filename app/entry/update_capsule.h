@@ -5,6 +5,7 @@
 
 // The boot modes "flash update" and "recovery", in which setup shows only the flash utility.
 bool IsFlashBootMode();
+bool IsFlashUpdateBoot();
 
 // The firmware update capsule, from its own header on; empty when there is none.
 ByteSpan FindFwUpdateCapsule();

@@ -12,6 +12,7 @@
 #include "platform/base/protocol.h"
 #include "platform/base/protocol_event.h"
 #include "platform/uefi/engine_service.h"
+#include "update/profiles/profile_dialog.h"
 
 namespace {
 
@@ -71,8 +72,7 @@ void* ShowTextInput(EFI_HII_HANDLE package, EFI_STRING_ID title, EFI_STRING_ID p
 EFI_STATUS LaunchProfileDialog(ProfileCallback callback) {
   if (!callback) return EFI_INVALID_PARAMETER;
   if (!CanShowDialogs()) return EFI_NOT_READY;
-  // TODO(#11): check the drives and run the profile dialog
-  return EFI_UNSUPPORTED;
+  return ShowProfileFileDialog(callback);
 }
 
 EFI_STATUS LoadOptimizedDefaults() {

@@ -72,10 +72,10 @@ EFI_STATUS ConvertBmpToBlt(ByteSpan bmp, BltImage* image) {
   return EFI_SUCCESS;
 }
 
-Buffer EncodeBmp(const BltImage& image, BmpDepth depth, size_t min_block_size) {
+Buffer AllocateBmp(size_t width, size_t height, BmpDepth depth, size_t min_block_size) {
   const uint16_t bits = static_cast<uint16_t>(depth);
-  const size_t stride = RowStride(image.width(), bits);
-  const size_t file_size = sizeof(BMP_HEADER) + stride * image.height();
+  const size_t stride = RowStride(width, bits);
+  const size_t file_size = sizeof(BMP_HEADER) + stride * height;
   Buffer file = Buffer::Allocate(std::max(file_size, min_block_size));
   if (!file) return file;
 
@@ -85,12 +85,19 @@ Buffer EncodeBmp(const BltImage& image, BmpDepth depth, size_t min_block_size) {
   header.FileSize = static_cast<uint32_t>(file_size);
   header.PixelOffset = sizeof(BMP_HEADER);
   header.InfoSize = kInfoHeaderSize;
-  header.Width = static_cast<uint32_t>(image.width());
-  header.Height = static_cast<uint32_t>(image.height());
+  header.Width = static_cast<uint32_t>(width);
+  header.Height = static_cast<uint32_t>(height);
   header.Planes = 1;
   header.BitsPerPixel = bits;
-  header.ImageSize = static_cast<uint32_t>(stride * image.height());
+  header.ImageSize = static_cast<uint32_t>(stride * height);
+  return file;
+}
 
+Buffer EncodeBmp(const BltImage& image, BmpDepth depth, size_t min_block_size) {
+  Buffer file = AllocateBmp(image.width(), image.height(), depth, min_block_size);
+  if (!file) return file;
+  const uint16_t bits = static_cast<uint16_t>(depth);
+  const size_t stride = RowStride(image.width(), bits);
   for (size_t i = 0; i < image.height(); ++i) {
     uint8_t* out = file.data() + sizeof(BMP_HEADER) + i * stride;
     for (const Pixel& pixel : std::span(image.Row(image.height() - 1 - i), image.width())) {

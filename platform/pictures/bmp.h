@@ -32,5 +32,7 @@ EFI_STATUS ConvertBmpToBlt(std::span<const uint8_t> bmp, BltImage* image);
 
 enum class BmpDepth : uint16_t { Bits24 = 24, Bits32 = 32 };
 
+// A file with its header filled in and black pixels. Empty when memory runs out.
+Buffer AllocateBmp(size_t width, size_t height, BmpDepth depth, size_t min_block_size = 0);
 // The picture as a file, at the start of a zeroed block of at least `min_block_size`. Empty when memory runs out.
 Buffer EncodeBmp(const BltImage& image, BmpDepth depth, size_t min_block_size = 0);

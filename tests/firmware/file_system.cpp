@@ -176,11 +176,24 @@ class FileSystem::OpenFile : public EFI_FILE_PROTOCOL {
     return CopyOutWithName(info, offsetof(EFI_FILE_SYSTEM_INFO, VolumeLabel), system_.label, size, buffer);
   }
 
-  // Only a file's size can be changed.
+  // Only a file's size and its name within its directory can be changed.
   EFI_STATUS Change(const EFI_GUID* type, size_t size, const void* buffer) {
     if (*type != EFI_FILE_INFO::kGuid) return EFI_UNSUPPORTED;
-    const auto info = ReadAt<EFI_FILE_INFO>({static_cast<const uint8_t*>(buffer), size}, 0);
-    return info ? Resize(info->FileSize) : EFI_BAD_BUFFER_SIZE;
+    ByteReader record({static_cast<const uint8_t*>(buffer), size});
+    const auto info = record.Read<EFI_FILE_INFO>();
+    if (!info) return EFI_BAD_BUFFER_SIZE;
+    const EFI_STATUS status = Resize(info->FileSize);
+    const std::u16string name = record.Ucs2Text().value_or(u"");
+    return EFI_ERROR(status) || name.empty() ? status : Rename(ParentOf(Entry().path) + u'\\' + name);
+  }
+
+  EFI_STATUS Rename(const std::u16string& path) {
+    if (KeyOf(path) != key_ && system_.nodes_.contains(KeyOf(path))) return EFI_ACCESS_DENIED;
+    auto node = system_.nodes_.extract(key_);
+    node.key() = key_ = KeyOf(path);
+    node.mapped().path = path;
+    system_.nodes_.insert(std::move(node));
+    return EFI_SUCCESS;
   }
 
   FileSystem& system_;
