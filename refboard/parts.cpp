@@ -4,6 +4,8 @@
 #include "refboard/chipset/chipset.h"
 #include "refboard/console/console.h"
 #include "refboard/dialogs/dialogs.h"
+#include "refboard/flash/flash_chip.h"
+#include "refboard/flash/update_support.h"
 #include "refboard/forms/board_forms_driver.h"
 #include "refboard/keyboard/on_screen_keyboard.h"
 #include "refboard/monitor/inventory.h"
@@ -69,6 +71,12 @@ constexpr Part kParts[] = {
 
     {"service-client", kVariant, Devices, InstallServiceClient, "a driver's page that calls dialogs and the setup service"},
     {"send-form", kVariant, PowerOn, SendClientForm, "that driver shows its page alone, twice, before the boot flow"},
+
+    {"flash-chip", kStandard, BeforeDriver, InstallFlashChip, "the scratch flash chip that updates are written to"},
+    {"flash-fault", kVariant, BeforeDriver, [] {}, "a flash chip with a block that cannot be written"},
+    {"crc-sections", kStandard, Devices, InstallCrc32SectionExtractor, "the opener of sections with a CRC-32"},
+    {"flash-update", kVariant, Devices, EnterFlashUpdateMode, "flash-update=KORU-5010.CAP starts with that file as the capsule"},
+    {"recovery", kVariant, Devices, EnterRecoveryMode, "starts in the recovery boot mode until an update is written"},
 
     {"report-driver", kVariant, Devices, ReportDriver, "logs what the setup driver has installed"},
     {"ata-drive", kVariant, Devices, InstallAtaDrive, "a simulated SATA SSD with security; ata-drive=PASSWORD locks it"},

@@ -7,12 +7,14 @@
 #include "platform/base/debug.h"
 #include "platform/base/protocol.h"
 #include "platform/base/strings.h"
+#include "platform/base/strings.h"
 #include "platform/base/variable.h"
 #include "platform/uefi/board_setup.h"
 #include "platform/uefi/device_path.h"
 #include "platform/uefi/driver_health.h"
 #include "platform/uefi/firmware_volume.h"
 #include "platform/uefi/ifr.h"
+#include "refboard/flash/flash_chip.h"
 #include "refboard/forms/board_forms.h"
 #include "refboard/forms/board_status.h"
 #include "refboard/forms/monitor_tab.h"
@@ -73,6 +75,7 @@ class MainFormsDriver : public FormsDriver {
   }
 
   void Survey() {
+    SetText(String::FirmwareVersion, Widen(InstalledFirmwareVersion()));
     SetText(String::UefiRevision,
             Format(u"%d.%d", gST->Hdr.Revision >> 16, static_cast<uint16_t>(gST->Hdr.Revision) / 10));
     SetText(String::Processor, Widen(kProcessorName));

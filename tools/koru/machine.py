@@ -14,6 +14,9 @@ FIRMWARE_VARIABLES = "/usr/share/OVMF/OVMF_VARS_4M.fd"
 # A new disk gets what the build left in disks/<name>/.
 DISKS = {"usb": ("KORU USB", 128 * MIB), "sata": ("KORU SATA", 256 * MIB), "nvme": ("KORU NVME", 64 * MIB)}
 
+# The scratch flash chip, which the board sees as a shared-memory device.
+FLASH_SIZE = 32 * MIB
+
 DISPLAYS = {
     "1024x768": ["-vga", "none", "-device", "ramfb"],
     "1920x1080": ["-vga", "none", "-device", "VGA,xres=1920,yres=1080"],
@@ -34,6 +37,7 @@ class State:
         self.folder = Path(folder).resolve()
         self.variables = VariableStore(self.folder / "vars.fd")
         self.usb, self.sata, self.nvme = (Disk(self.folder / f"{name}.img") for name in DISKS)
+        self.flash = self.folder / "flash.bin"
         self.debug_log = self.folder / "debug.log"
         self.serial_log = self.folder / "serial.log"
 
@@ -42,6 +46,9 @@ class State:
         self.folder.mkdir(parents=True, exist_ok=True)
         if not self.variables.path.exists():
             shutil.copyfile(FIRMWARE_VARIABLES, self.variables.path)
+        if not self.flash.exists():
+            with self.flash.open("wb") as chip:
+                chip.truncate(FLASH_SIZE)
         for name, (label, size) in DISKS.items():
             if not (disk := getattr(self, name)).path.exists():
                 disk.create(size, label).copy_in(BUILD / "disks" / name)
@@ -71,6 +78,8 @@ def qemu_command(state, board=(), display="1024x768", application=None, network=
         *drive("sata", state.sata), "-device", "ide-hd,drive=sata,bus=ide.0",
         *drive("nvme", state.nvme), "-device", "nvme,drive=nvme,serial=KORU0001",
         "-netdev", f"{network},id=net", "-device", "virtio-net-pci,netdev=net,romfile=",
+        "-object", f"memory-backend-file,id=flash,share=on,size={FLASH_SIZE},mem-path={escaped(state.flash)}",
+        "-device", "ivshmem-plain,memdev=flash,addr=0x10",
         "-chardev", f"file,id=log,append=on,path={escaped(state.debug_log)}",
         "-device", "isa-debugcon,iobase=0x402,chardev=log",
         "-chardev", f"file,id=serial,path={escaped(state.serial_log)}", "-serial", "chardev:serial",

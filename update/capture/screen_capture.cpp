@@ -9,6 +9,7 @@
 #include "gui/compositor.h"
 #include "gui/controls/control.h"
 #include "platform/base/format.h"
+#include "platform/kit/bitmap.h"
 #include "platform/pictures/bmp.h"
 #include "resources/strings.h"
 #include "update/tool_page.h"
