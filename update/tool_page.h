@@ -50,7 +50,9 @@ constexpr auto ListBox(int32_t x, int32_t y, int32_t width, int32_t height) {
 constexpr auto Caption(int32_t x, int32_t y, int32_t width) {
   return Box(x, y, width, 24) + theme::Line(theme::kMedium, theme::kSecondary);
 }
-constexpr auto Reading(int32_t x, int32_t y, int32_t width) { return Box(x, y, width, 24) + theme::Line(theme::kMedium); }
+constexpr auto Reading(int32_t x, int32_t y, int32_t width) {
+  return Box(x, y, width, 24) + theme::Line(theme::kMedium);
+}
 
 // All but the two lists and the Exit button.
 // clang-format off

@@ -1,4 +1,6 @@
 # The flash module, and the update that a new USB stick carries.
+configure_file(${CMAKE_CURRENT_LIST_DIR}/firmware_identity.h.in ${KORU_GENERATED}/refboard/flash/firmware_identity.h @ONLY)
+
 if(KORU_FIRMWARE)
   koru_uefi_image(FlashModule DRIVER FlashModuleMain ${CMAKE_CURRENT_LIST_DIR}/images/flash_module_main.cpp
                   ${CMAKE_CURRENT_LIST_DIR}/flash_module.cpp ${CMAKE_CURRENT_LIST_DIR}/sha256.cpp)

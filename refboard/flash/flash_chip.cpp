@@ -8,7 +8,7 @@
 #include "platform/uefi/pci_io.h"
 #include "refboard/flash/update_header.h"
 #include "refboard/options.h"
-#include "resources/build_settings.h"
+#include "refboard/flash/firmware_identity.h"
 
 namespace refboard {
 namespace {
@@ -69,7 +69,7 @@ void InstallFlashChipAt(MutableByteSpan memory) {
 
 std::string InstalledFirmwareVersion() {
   const std::optional<UpdateHeader> header = WrittenHeader();
-  if (!header) return std::string(kFirmwareMajor) + kFirmwareMinor;
+  if (!header) return std::string(kMajorVersion) + kMinorVersion;
   return AsciiFieldText(header->Major) + AsciiFieldText(header->Minor);
 }
 

@@ -7,7 +7,7 @@
 #include "platform/base/strings.h"
 #include "refboard/flash/flash_chip.h"
 #include "refboard/flash/update_header.h"
-#include "resources/build_settings.h"
+#include "refboard/flash/firmware_identity.h"
 
 namespace refboard {
 namespace {
@@ -42,7 +42,7 @@ int32_t Validate(const uint8_t* image, KORU_FLASH_PROTOCOL::Progress, uint32_t m
   const ByteSpan file(image, capsule.CapsuleGuid == FIRMWARE_CAPSULE_HEADER::kGuid ? capsule.CapsuleImageSize : 0);
   const auto header = ReadAt<UpdateHeader>(file, 0);
   if (!header || !header->IsMarked()) return Fail("The file is no update for a Koru board.");
-  if (AsciiFieldText(header->Model) != kBoardModel) return Fail("The image is for another board.");
+  if (AsciiFieldText(header->Model) != kModel) return Fail("The image is for another board.");
   if (Sha256(DigestedPart(file)) != header->Digest) return Fail("The image is damaged.");
 
   gAccepted = *header;
@@ -83,7 +83,7 @@ constexpr KORU_FLASH_PROTOCOL kProtocol = {0, &gInformation, Flash, Validate};
 }  // namespace
 
 EFI_STATUS StartFlashModule(EFI_HANDLE image) {
-  gInformation = {{}, kFirmwareMajor, kFirmwareMinor, {}, kFirmwareDate, {}, &gFlags, &gRemaining, kBoardModel, ""};
+  gInformation = {{}, kMajorVersion, kMinorVersion, {}, kBuildDate, {}, &gFlags, &gRemaining, kModel, ""};
   DebugPrint("flash module: started\n");
   return InstallProtocol(image, &kProtocol);
 }

@@ -63,7 +63,9 @@ void PublishBootMode(uint32_t mode, ByteSpan capsule) {
     EFI_HOB_GENERIC_HEADER end;
   } list;
   list = {{{EFI_HOB_TYPE_HANDOFF, sizeof list.handoff, 0}, 0, mode, {}},
-          {{EFI_HOB_TYPE_UEFI_CAPSULE, sizeof list.capsule, 0}, reinterpret_cast<uintptr_t>(capsule.data()), capsule.size()},
+          {{EFI_HOB_TYPE_UEFI_CAPSULE, sizeof list.capsule, 0},
+           reinterpret_cast<uintptr_t>(capsule.data()),
+           capsule.size()},
           {EFI_HOB_TYPE_END_OF_HOB_LIST, sizeof list.end, 0}};
   gBS->InstallConfigurationTable(&kHobListGuid, &list);
   SetVariableData(u"BootFlow", kBootFlowGuid, kVariableBoot, BytesOf(BOOT_FLOW_ENTER_SETUP));

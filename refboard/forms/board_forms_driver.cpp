@@ -7,7 +7,6 @@
 #include "platform/base/debug.h"
 #include "platform/base/protocol.h"
 #include "platform/base/strings.h"
-#include "platform/base/strings.h"
 #include "platform/base/variable.h"
 #include "platform/uefi/board_setup.h"
 #include "platform/uefi/device_path.h"

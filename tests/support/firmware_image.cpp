@@ -40,7 +40,8 @@ Bytes Compressed(uint8_t method, const Bytes& packed) {
 Bytes GuidDefined(const EFI_GUID& definition, const Bytes& sections) {
   uint32_t crc = 0;
   gBS->CalculateCrc32(sections.data(), sections.size(), &crc);
-  return Section(EFI_SECTION_GUID_DEFINED, Join({Of(GUID_DEFINED_SECTION_FIELDS{definition, 28, 0}), Of(crc), sections}));
+  return Section(EFI_SECTION_GUID_DEFINED,
+                 Join({Of(GUID_DEFINED_SECTION_FIELDS{definition, 28, 0}), Of(crc), sections}));
 }
 
 Bytes File(const EFI_GUID& name, uint8_t type, const Bytes& sections, bool long_form) {
@@ -69,9 +70,16 @@ Bytes ModuleFile(const Bytes& program) {
 Bytes Update(const Bytes& program, std::string_view model) {
   using refboard::UpdateHeader;
   constexpr uint16_t kHeaderSize = 2048;
-  Bytes file = Join({Bytes(kHeaderSize), Volume({ModuleFile(program), File({}, EFI_FV_FILETYPE_RAW, Bytes(400'000, 7))})});
-  UpdateHeader header = {{FIRMWARE_CAPSULE_HEADER::kGuid, kHeaderSize, 0, static_cast<uint32_t>(file.size()), kHeaderSize},
-                         UpdateHeader::kMark, {}, {}, "50", "10", "09/17/2019"};
+  Bytes file =
+      Join({Bytes(kHeaderSize), Volume({ModuleFile(program), File({}, EFI_FV_FILETYPE_RAW, Bytes(400'000, 7))})});
+  UpdateHeader header = {
+      {FIRMWARE_CAPSULE_HEADER::kGuid, kHeaderSize, 0, static_cast<uint32_t>(file.size()), kHeaderSize},
+      UpdateHeader::kMark,
+      {},
+      {},
+      "50",
+      "10",
+      "09/17/2019"};
   std::ranges::copy(model, header.Model);
   WriteAt(file, 0, header);
   WriteAt(file, offsetof(UpdateHeader, Digest), refboard::Sha256(refboard::DigestedPart(file)));

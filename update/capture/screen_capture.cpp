@@ -32,7 +32,8 @@ void CloseCapturePopup() {
 void OnCaptureDriveChosen(LayoutItem& list, int32_t row) {
   if (row == kListFill) {
     list.data.rows.clear();
-    for (const size_t volume : gCapture->drives.usb) list.data.rows.push_back(gCapture->drives.volumes[volume].usb_text);
+    for (const size_t volume : gCapture->drives.usb)
+      list.data.rows.push_back(gCapture->drives.volumes[volume].usb_text);
     return;
   }
   if (row >= 0) gCapture->choice = row;

@@ -41,7 +41,8 @@ struct Store {
 bool EnsureNetworkStackEnabled() {
   Store<NETWORK_STACK_SETUP> stack(kNetworkStackName, kNetworkStackGuid);
   Store<BOARD_SETUP> setup(kSetupVariableName, kSetupVariableGuid);
-  const bool legacy_card = setup.value && setup.value->CsmState == kCsmOn && setup.value->CsmNetworkRom != kNetworkRomUefi;
+  const bool legacy_card =
+      setup.value && setup.value->CsmState == kCsmOn && setup.value->CsmNetworkRom != kNetworkRomUefi;
   if (stack.value && stack.value->Enable == 1 && !legacy_card) return true;
 
   if (stack.value && setup.value) {

@@ -12,8 +12,12 @@ constexpr int32_t kTextWidth = dialog_look::kColumnWidth - 2 * kMargin;
 constexpr int32_t kTileTop = 140;
 constexpr int32_t kTileHeight = 84;
 
-constexpr auto PanelBox() { return Box(dialog_look::kColumnLeft, dialog_look::kBandTop, dialog_look::kColumnWidth, kHeight); }
-constexpr auto Title(int32_t x = kMargin) { return At(x, 10) + theme::DialogText(kTextWidth + kMargin - x, theme::kLarge); }
+constexpr auto PanelBox() {
+  return Box(dialog_look::kColumnLeft, dialog_look::kBandTop, dialog_look::kColumnWidth, kHeight);
+}
+constexpr auto Title(int32_t x = kMargin) {
+  return At(x, 10) + theme::DialogText(kTextWidth + kMargin - x, theme::kLarge);
+}
 constexpr auto Prompt() { return At(kMargin, 44) + theme::Paragraph(kTextWidth, theme::kLarge, theme::kSecondary); }
 constexpr auto Rule() { return theme::Hairline(kMargin, 96, kTextWidth); }
 constexpr auto LeftButton() { return theme::DialogButton(240, 300); }

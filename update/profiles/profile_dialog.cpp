@@ -33,7 +33,9 @@ void RefreshProfileFileList() {
 }
 
 // The question's own end makes the dialog's loop look at the flag.
-void CloseProfileDialog() { gDialog->closed = MessageBoxIdText(Str::LeaveProfileQuestion, u"", kBoxYesNo) == kChoiceYes; }
+void CloseProfileDialog() {
+  gDialog->closed = MessageBoxIdText(Str::LeaveProfileQuestion, u"", kBoxYesNo) == kChoiceYes;
+}
 
 EFI_STRING_ID DescribeLoading(int64_t result) {
   switch (result) {

@@ -39,6 +39,7 @@ std::u16string BuildSettingsText() {
   EFI_TIME now = {};
   gRT->GetTime(&now, nullptr);
   return kByteOrderMark +
-         Format(u"[%02d/%02d/%02d %02d:%02d:%02d]\r\n", now.Year, now.Month, now.Day, now.Hour, now.Minute, now.Second) +
+         Format(u"[%02d/%02d/%02d %02d:%02d:%02d]\r\n", now.Year, now.Month, now.Day, now.Hour, now.Minute,
+                now.Second) +
          lines;
 }

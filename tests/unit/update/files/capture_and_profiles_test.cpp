@@ -54,7 +54,8 @@ TEST_F(ScreenCapture, SaysOnceThatThereIsNoStick) {
 
 struct Profiles : SetupTest {
   static int64_t Exchange(ProfileOperation operation, uint64_t* size, void** buffer) {
-    if (operation == kProfileLoad) loaded.assign(static_cast<uint8_t*>(*buffer), static_cast<uint8_t*>(*buffer) + *size);
+    if (operation == kProfileLoad)
+      loaded.assign(static_cast<uint8_t*>(*buffer), static_cast<uint8_t*>(*buffer) + *size);
     if (operation == kProfileSave && result == 0) {
       *size = 3;
       *buffer = Buffer::CopyOf(Bytes(3, 9)).Release();
@@ -63,7 +64,11 @@ struct Profiles : SetupTest {
   }
   void Open() {
     EnterSetup();
-    machine.keyboard.Then([this] { status = ShowProfileFileDialog(Exchange); });
+    const size_t patience = std::exchange(machine.keyboard.patience, 100);
+    machine.keyboard.Then([this, patience] {
+      machine.keyboard.patience = patience;
+      status = ShowProfileFileDialog(Exchange);
+    });
     Settle();
   }
   // Returns the texts of the box that follows.
@@ -110,8 +115,11 @@ TEST_F(Profiles, LoadingTellsTheCallbacksVerdictAndOnlyYesLeaves) {
   stick.Write(u"\\A.CMO", Bytes(50, 1));
   Open();
   Press(kEnter);
-  const std::pair<int64_t, const char16_t*> verdicts[] = {
-      {0, u"loaded successfully"}, {-1, u"damaged"}, {-2, u"this platform"}, {-3, u"CPU family"}, {5, u"failed to load"}};
+  const std::pair<int64_t, const char16_t*> verdicts[] = {{0, u"loaded successfully"},
+                                                          {-1, u"damaged"},
+                                                          {-2, u"this platform"},
+                                                          {-3, u"CPU family"},
+                                                          {5, u"failed to load"}};
   for (const auto& [verdict, text] : verdicts) {
     result = verdict;
     Press(kEnter, 2);

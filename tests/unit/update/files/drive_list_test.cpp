@@ -30,13 +30,15 @@ TEST_F(Drives, AreNamedSizedAndSortedIntoUsbAndOthers) {
 
   EXPECT_EQ(GetDriveIndexFromPath(u"fs12:\\A.CAP"), 12u);
   EXPECT_EQ(GetDriveIndexFromPath(u"fs99999999999999999999:\\"), UINT64_MAX);
-  for (const auto* path : {u"fs4:\\", u"fs0:", u"\\"}) EXPECT_FALSE(OpenFileOnDrive(gDriveList, path, EFI_FILE_MODE_READ));
+  for (const auto* path : {u"fs4:\\", u"fs0:", u"\\"})
+    EXPECT_FALSE(OpenFileOnDrive(gDriveList, path, EFI_FILE_MODE_READ));
 }
 
 TEST_F(Drives, BrowsingFiltersNamesAndReachesEveryRow) {
   FileSystem& stick = machine.AddUsbStick();
   const std::u16string deep(200, u'd');
-  for (const auto* name : {u"BIOS.BIN", u"X.CAP.OLD", u"bios.cap", u"y.Cap"}) stick.Write(u"\\" + deep + u"\\" + name, Bytes(5));
+  for (const auto* name : {u"BIOS.BIN", u"X.CAP.OLD", u"bios.cap", u"y.Cap"})
+    stick.Write(u"\\" + deep + u"\\" + name, Bytes(5));
   stick.MakeDirectory(u"\\" + deep + u"\\" + deep);
   for (int number = 0; number < 300; ++number) stick.Write(Format(u"\\%03d.CAP", number), {});
   EnumerateDrives();
@@ -47,7 +49,7 @@ TEST_F(Drives, BrowsingFiltersNamesAndReachesEveryRow) {
   ASSERT_EQ(browser.Choose(300).kind, FileBrowser::Choice::Moved);
 
   std::vector<std::u16string> rows = browser.Rows();
-  for (std::u16string& row : rows) row.erase(0, sizeof "06/24/2019 15:30" - 1);
+  for (std::u16string& row : rows) row.erase(0, row.find(u':') + 3);
   EXPECT_THAT(rows, ElementsAre(u"          <DIR>        ..", u"              5        bios.cap",
                                 u"          <DIR>        " + deep, u"              5        X.CAP.OLD"));
   EXPECT_EQ(browser.Choose(2).kind, FileBrowser::Choice::Failed);

@@ -1,4 +1,5 @@
 #include "platform/base/byte_reader.h"
+#include "platform/base/guards.h"
 #include "platform/uefi/board_stores.h"
 #include "refboard/flash/update_support.h"
 #include "refboard/options.h"
@@ -53,7 +54,7 @@ TEST_F(FlashUtility, FlashesAFileFromAFolderAndResetsUnanswered) {
   EXPECT_TRUE(ChipHolds(update));
   Wait(4500);
   EXPECT_TRUE(Shows(u"Update successfully!"));
-  machine.keyboard.Wait(kTimerSecond);
+  machine.keyboard.patience = 1000;
   Settle();
   EXPECT_EQ(machine.reset, EfiResetCold);
   EXPECT_EQ(refboard::InstalledFirmwareVersion(), "5010");

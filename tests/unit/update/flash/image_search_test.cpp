@@ -17,7 +17,8 @@ using namespace image;
 
 const Bytes kCode = {'c', 'o', 'd', 'e'};
 // The PE32 section with kCode. Its header asks for a 4 GB dictionary, and has junk in the upper half of the size.
-const Bytes kLzma = {0x5D, 0xFF, 0xFF, 0xFF, 0xFF, 0x08, 0x00, 0x00, 0x00, 0x77, 0x00, 0x00, 0x00, 0x00, 0x04, 0x00, 0x30, 0xBA, 0x04, 0x72, 0x8B, 0xCB, 0x22, 0x33, 0x24, 0x1F, 0xFF, 0xF4, 0x9C, 0xC0, 0x00};
+const Bytes kLzma = {0x5D, 0xFF, 0xFF, 0xFF, 0xFF, 0x08, 0x00, 0x00, 0x00, 0x77, 0x00, 0x00, 0x00, 0x00, 0x04, 0x00,
+                     0x30, 0xBA, 0x04, 0x72, 0x8B, 0xCB, 0x22, 0x33, 0x24, 0x1F, 0xFF, 0xF4, 0x9C, 0xC0, 0x00};
 constexpr EFI_GUID kOther = Guid("11111111-2222-3333-4444-555555555555");
 
 struct ImageWalk : testing::Test {
@@ -42,7 +43,8 @@ struct ImageWalk : testing::Test {
   }
   static Bytes Capsule(const Bytes& volume, uint32_t size_error, uint16_t offset = 2048) {
     const auto size = static_cast<uint32_t>(2048 + volume.size() + size_error);
-    return Patched(Join({Bytes(2048), volume}), 0, FIRMWARE_CAPSULE_HEADER{FIRMWARE_CAPSULE_HEADER::kGuid, 0, 0, size, offset});
+    return Patched(Join({Bytes(2048), volume}), 0,
+                   FIRMWARE_CAPSULE_HEADER{FIRMWARE_CAPSULE_HEADER::kGuid, 0, 0, size, offset});
   }
 
   fake::Machine& machine = fake::PowerOn();
@@ -57,7 +59,8 @@ TEST_F(ImageWalk, FindsTheModuleInEveryWrapping) {
       {"extended volume header", Volume({ModuleFile(kCode)}, 21)},
       {"behind a large file", Volume({File(kOther, EFI_FV_FILETYPE_RAW, Bytes(101), true), ModuleFile(kCode)})},
       {"nested", Around(Around(plain), true)},
-      {"long section behind an odd one", Holding(Join({Section(EFI_SECTION_RAW, {1}), Section(EFI_SECTION_PE32, kCode, true)}, 4))},
+      {"long section behind an odd one",
+       Holding(Join({Section(EFI_SECTION_RAW, {1}), Section(EFI_SECTION_PE32, kCode, true)}, 4))},
       {"stored", Holding(Compressed(0, code))},
       {"LZMA in a GUID-defined section", Holding(GuidDefined(kCrc32SectionGuid, Compressed(2, kLzma)))},
       {"behind sections that fail", Holding(Join({Compressed(1, {1}), GuidDefined(kLzmaSectionGuid, code), code}, 4))},
