@@ -6,9 +6,9 @@
 #include "platform/base/protocol.h"
 #include "platform/base/strings.h"
 #include "platform/uefi/pci_io.h"
+#include "refboard/flash/firmware_identity.h"
 #include "refboard/flash/update_header.h"
 #include "refboard/options.h"
-#include "refboard/flash/firmware_identity.h"
 
 namespace refboard {
 namespace {

@@ -5,9 +5,9 @@
 #include "platform/base/debug.h"
 #include "platform/base/protocol.h"
 #include "platform/base/strings.h"
+#include "refboard/flash/firmware_identity.h"
 #include "refboard/flash/flash_chip.h"
 #include "refboard/flash/update_header.h"
-#include "refboard/flash/firmware_identity.h"
 
 namespace refboard {
 namespace {
