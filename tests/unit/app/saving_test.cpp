@@ -1,5 +1,6 @@
 // The save page, its log, and the questions that save, discard and load settings.
 #include "app/dialogs/message_box.h"
+#include "app/entry/page_model.h"
 #include "app/front/front_page.h"
 #include "app/save/change_log.h"
 #include "app/save/save_page.h"
@@ -80,6 +81,16 @@ TEST_F(Saving, NumbersAreLoggedAsTheyAreShownAndSuppressedRowsAreNot) {
   EXPECT_THAT(BuildChangeLog(), testing::UnorderedElementsAre(u"Above 4G Decoding [Disabled]->[Enabled]",
                                                               u"High Address Base [4000000000]->[8000000000]",
                                                               u"Setup Prompt Timeout (s) [3]->[65535]"));
+}
+
+TEST_F(Saving, EachRunLogsAgainstItsOwnStartAndKeepsTheSign) {
+  EnterSetup();
+  GetCachedBoardSetup()->CoreVoltageMode = 1;
+  GetCachedBoardSetup()->CoreVoltageOffset = -5;
+  RunCommand(u"Save Changes & Exit");
+  EnterSetup();
+  GetCachedBoardSetup()->CoreVoltageOffset = -300;
+  EXPECT_THAT(BuildChangeLog(), ElementsAre(u"CPU Voltage Offset (mV) [-5]->[-300]"));
 }
 
 TEST_F(Saving, LastModifiedShowsEveryStoredLine) {
