@@ -133,4 +133,5 @@ void CCompositor::PaintDirtyRects() {
   top_view_->CompositePass(canvas, dirty_, screen_rect_, {});
   if (!output_suspended_) CScreen::Instance().BlitRects(dirty_, back_buffer_->GetBitmap());
   dirty_.clear();
+  CSurface::TrimSpareMemory();
 }

@@ -1,5 +1,6 @@
 #include "gui/root_widget.h"
 
+#include "gui/surface.h"
 #include "gui/compositor.h"
 #include "gui/input_dispatcher.h"
 #include "gui/tooltip.h"
@@ -49,4 +50,5 @@ void CRootWidget::DestroyViews() {
   cursor_ = tooltip_ = nullptr;
   CCompositor::Instance().ClearTopView();
   CView::FreeDestroyedViews();
+  CSurface::FreeSpareMemory();
 }
