@@ -1,6 +1,8 @@
-// malloc and new, on the firmware's pool. The pool raises the task priority while it works, so notify functions may
-// allocate whatever they interrupt.
+// malloc and new, on the firmware's pool. A pool call costs about a thousand instructions and a page of the setup makes
+// tens of thousands, so small blocks are cut from slabs and recycled by size. Notify functions may allocate and free
+// whatever they interrupt.
 #include <algorithm>
+#include <atomic>
 #include <cstdlib>
 #include <cstring>
 #include <new>
@@ -14,17 +16,18 @@ namespace {
 // The compiler counts on 16-byte alignment; the pool gives 8.
 constexpr size_t kAlignment = 16;
 
+constexpr size_t kLargestSmallBlock = 1024;
+constexpr size_t kSlabSize = 64 * 1024;
+
 struct BlockHeader {
-  void* pool_block;
+  void* pool_block;  // null for a part of a slab
   size_t size;
 };
 static_assert(sizeof(BlockHeader) == kAlignment);
 
 BlockHeader* HeaderOf(void* block) { return static_cast<BlockHeader*>(block) - 1; }
 
-}  // namespace
-
-void* malloc(size_t size) {
+void* TakeFromPool(size_t size) {
   size_t total = 0;
   void* pool_block = nullptr;
   if (__builtin_add_overflow(size, sizeof(BlockHeader) + kAlignment, &total)) return nullptr;
@@ -35,8 +38,71 @@ void* malloc(size_t size) {
   return header + 1;
 }
 
+class SmallBlocks {
+ public:
+  // Null when it has interrupted another Take, or memory is short.
+  void* Take(size_t size) {
+    if (taking_.exchange(true)) return nullptr;
+    void* block = Reuse(UnitsOf(size));
+    if (!block) block = Cut(UnitsOf(size));
+    taking_ = false;
+    if (block) *HeaderOf(block) = {nullptr, size};
+    return block;
+  }
+
+  void Give(void* block) {
+    std::atomic<FreeBlock*>& list = free_[UnitsOf(HeaderOf(block)->size)];
+    auto* freed = new (block) FreeBlock{list};
+    while (!list.compare_exchange_weak(freed->next, freed)) continue;
+  }
+
+ private:
+  struct FreeBlock {
+    FreeBlock* next;
+  };
+
+  static size_t UnitsOf(size_t size) { return std::max<size_t>((size + kAlignment - 1) / kAlignment, 1); }
+
+  // An interruption can only add to the list, so a head that is still the same has the same successor.
+  void* Reuse(size_t units) {
+    FreeBlock* block = free_[units];
+    while (block && !free_[units].compare_exchange_weak(block, block->next)) continue;
+    return block;
+  }
+
+  void* Cut(size_t units) {
+    const size_t length = sizeof(BlockHeader) + units * kAlignment;
+    if (slab_left_ < length) {
+      slab_ = static_cast<uint8_t*>(TakeFromPool(kSlabSize));
+      slab_left_ = slab_ ? kSlabSize : 0;
+      if (!slab_) return nullptr;
+    }
+    slab_left_ -= length;
+    return slab_ + slab_left_ + sizeof(BlockHeader);
+  }
+
+  std::atomic<bool> taking_ = false;
+  std::atomic<FreeBlock*> free_[kLargestSmallBlock / kAlignment + 1] = {};
+  uint8_t* slab_ = nullptr;
+  size_t slab_left_ = 0;
+};
+
+constinit SmallBlocks gSmallBlocks;
+
+}  // namespace
+
+void* malloc(size_t size) {
+  void* block = size <= kLargestSmallBlock ? gSmallBlocks.Take(size) : nullptr;
+  return block ? block : TakeFromPool(size);
+}
+
 void free(void* block) {
-  if (block) gBS->FreePool(HeaderOf(block)->pool_block);
+  if (!block) return;
+  if (void* pool_block = HeaderOf(block)->pool_block) {
+    gBS->FreePool(pool_block);
+  } else {
+    gSmallBlocks.Give(block);
+  }
 }
 
 void* calloc(size_t count, size_t size) {
