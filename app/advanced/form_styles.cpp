@@ -109,6 +109,7 @@ constexpr auto kStyles = StyleTable(
     Style(kSwitch, ValueBox(), Switch()),
     Style(kComboBox, ValueBox(), ComboBox()),
     Style(kEditBox, ValueBox(), Field()),
+    Style(kSteppingEditBox, ValueBox(), Field(), Set(Property::AutoCommit, true)),
     Style(kPasswordBox, ValueBox(), Field()),
     Style(kDate, ClockValue()),
     Style(kTime, ClockValue()));

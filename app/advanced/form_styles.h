@@ -45,6 +45,7 @@ enum : StyleId {
   kParagraph = 65572,  // a text without a second one
   kNoValue = 65573,
   kSeparatorRow = 65574,
+  kSteppingEditBox = 65575,  // commits when it is left, and on "+" and "-"
 };
 
 }  // namespace form_style

@@ -45,7 +45,7 @@ constexpr ValueWidget kValueWidgets[] = {
     {Time, ValueKind::Time, ConstraintKind::TextLimits, WidgetType::TimeEditor, kTime, false},
     {OneOf, ValueKind::Option, ConstraintKind::OptionList, WidgetType::ComboBox, kComboBox, true},
     {Checkbox, ValueKind::Boolean, ConstraintKind::None, WidgetType::ToggleSwitch, kSwitch, true},
-    {Numeric, ValueKind::U8, ConstraintKind::UnsignedRange8, WidgetType::EditBox, kEditBox, true},
+    {Numeric, ValueKind::U8, ConstraintKind::UnsignedRange8, WidgetType::EditBox, kSteppingEditBox, true},
     {Password, ValueKind::Password, ConstraintKind::TextLimits, WidgetType::EditBox, kPasswordBox, true},
     {String, ValueKind::Text, ConstraintKind::TextLimits, WidgetType::EditBox, kEditBox, true},
 };
@@ -139,6 +139,9 @@ void AppendValue(LayoutNode& row, CONTROL_INFO& control, uint16_t key) {
   ChooseValueWidget(value, control);
   if (control.Type == Text && key == page_key::kWideTexts) value.style = kWideText;
   if (control.Type == Text && !HasSecondText(control)) value.style = kNoValue;
+
+  // The board's callback steps such a text, a voltage for one. In any other text "+" and "-" are characters.
+  if (control.Type == String && key != 0 && control.Has(kControlInteractive)) value.style = kSteppingEditBox;
 
   const bool is_sensor = key == page_key::kMonitor && control.Type == OneOf && control.Has(kControlInteractive);
   if (is_sensor && control.RefreshPeriod() == 0) value.item.reload_interval = kLiveReloadTicks;
