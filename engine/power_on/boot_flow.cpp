@@ -191,9 +191,8 @@ EFI_STATUS ShowBootFlowImage(BOOT_FLOW_ENTRY*) {
 }
 
 EFI_STATUS SetOsIndicationsBootFlow() {
-  const EFI_STATUS status =
-      SetVariableData(u"OsIndicationsSupported", kGlobalVariableGuid, kVariableRuntime, BytesOf(kBootToFirmwareUi));
-  if (EFI_ERROR(status)) return status;
+  // The platform may have published this itself and locked it; the request counts all the same.
+  SetVariableData(u"OsIndicationsSupported", kGlobalVariableGuid, kVariableRuntime, BytesOf(kBootToFirmwareUi));
 
   uint32_t attributes = 0;
   Buffer indications = GetVariableData(u"OsIndications", kGlobalVariableGuid, &attributes);
