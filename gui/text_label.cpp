@@ -45,7 +45,9 @@ void CTextLabel::FitViewToText() {
   CView* view = GetView();
   const int32_t shadow = view->HasShadow() ? 2 * shadow_margin_ : 0;
   auto fit_height = [&](const TextLayout& layout) {
-    view->SetHeight(FloorToInt(TextLayoutMeasure(layout)) + 2 * vertical_inset_ + kFitSlack + shadow);
+    const float wrapped = TextLayoutMeasure(layout);
+    const float drawn = multi_line_ ? wrapped : std::min(wrapped, layout.LineHeight());
+    view->SetHeight(FloorToInt(drawn) + 2 * vertical_inset_ + kFitSlack + shadow);
   };
   auto fit_width = [&](const TextLayout& layout) {
     view->SetWidth(TextWidth(layout.displayed, layout.font) + 2 * horizontal_inset_ - right_reduction_ + shadow);

@@ -73,6 +73,8 @@ class CControl : public CControlFrame {
   virtual CView* GetContentView() { return nullptr; }
 
   virtual void Activate() {}
+  // Does what losing the focus would do to a value that is being typed. False when the value is refused.
+  virtual bool CommitIfAutomatic() { return true; }
 
   // Brings colours and pictures in line with the state. The base sets those of the frame.
   virtual void UpdateStateColors();

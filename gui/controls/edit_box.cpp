@@ -130,7 +130,8 @@ bool CEditBox::OnKeyAction(KEY_ACTION action) {
     case KEY_ACTION_UP:
     case KEY_ACTION_DOWN:
     case KEY_ACTION_TAB:
-      return CControl::OnKeyAction(action);
+      // After a refused number the focus stays for another try.
+      return !CommitIfAutomatic() || CControl::OnKeyAction(action);
     case KEY_ACTION_SELECT:
       return Commit();
     case KEY_ACTION_BACKSPACE:
@@ -269,9 +270,14 @@ void CEditBox::CommitText() {
   Send(ITEM_EVENT_ACTIVATE, {.text = typed});
 }
 
-void CEditBox::CommitNumber() {
+std::optional<uint64_t> CEditBox::GetValidNumber() const {
   const std::optional<uint64_t> number = ParseNumber(text_);
-  if (!number || text_.size() < minimum_length_ || !limits_->CheckValueRange(*number)) {
+  return number && text_.size() >= minimum_length_ && limits_->CheckValueRange(*number) ? number : std::nullopt;
+}
+
+void CEditBox::CommitNumber() {
+  const std::optional<uint64_t> number = GetValidNumber();
+  if (!number) {
     RestoreCommittedText();
     ShowInvalidInputMessage(GetItem());
     return;
@@ -286,6 +292,9 @@ void CEditBox::CommitValue(uint64_t number) {
   Send(ITEM_EVENT_ACTIVATE, {.number = number});
 }
 
-void CEditBox::CommitIfAutomatic() {
-  if (auto_commit_ && editing_) Commit();
+bool CEditBox::CommitIfAutomatic() {
+  if (!auto_commit_ || !editing_) return true;
+  const bool valid = !limits_ || GetValidNumber();
+  Commit();
+  return valid;
 }

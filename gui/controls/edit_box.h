@@ -35,6 +35,7 @@ class CEditBox final : public CValueField {
   bool OnKeyAction(KEY_ACTION action) override;
   void OnRelease() override;
   void OnViewDestroyed() override;
+  bool CommitIfAutomatic() override;
 
  private:
   bool IsPassword() const { return GetValueKind() == ValueKind::Password; }
@@ -57,9 +58,9 @@ class CEditBox final : public CValueField {
   bool Commit();
   bool CommitPassword();
   void CommitText();
+  std::optional<uint64_t> GetValidNumber() const;
   void CommitNumber();
   void CommitValue(uint64_t number);
-  void CommitIfAutomatic();
 
   std::optional<NumberLimits> limits_;
   size_t minimum_length_ = 0;
