@@ -39,7 +39,11 @@ Change ChangeValue(LayoutItem& item, ByteSpan value) {
 void FollowReference(LayoutItem& item) {
   CONTROL_INFO& control = *item.control;
   const bool handled = HandleSpecialControl(control, item);
-  if (control.TargetPageIndex == kNoPage) return;
+  if (control.TargetPageIndex == kNoPage) {
+    // Repairing a device changes the text of its row.
+    if (!handled) RefreshCurrentFormPage();
+    return;
+  }
   SaveControlValueSnapshot(&control);
   if (!control.Has(kControlInteractive)) {
     if (!handled) OpenFormPage(control.TargetPageIndex);

@@ -6,6 +6,8 @@
 #include "app/features.h"
 #include "app/front/front_page.h"
 #include "engine/key_actions.h"
+#include "gui/controls/control.h"
+#include "gui/input_dispatcher.h"
 
 namespace {
 
@@ -23,6 +25,12 @@ constexpr SetupHotKey kHotKeys[] = {
     {SCAN_F11, OnTuningWizardHotKey},
 };
 
+bool CommitTypedValue() {
+  CView* focused = CInputDispatcher::Instance().GetFocusChain().GetFocusedView();
+  CControl* control = focused ? CControl::Of(focused) : nullptr;
+  return !control || control->CommitIfAutomatic();
+}
+
 }  // namespace
 
 constinit const std::span<const SetupHotKey> SetupHotKeyTable = kHotKeys;
@@ -30,7 +38,7 @@ constinit const std::span<const SetupHotKey> SetupHotKeyTable = kHotKeys;
 void DispatchSetupHotKey(const KEY_RECORD& key) {
   for (const SetupHotKey& row : SetupHotKeyTable) {
     if (key.ScanCode == row.scan_code && !key.UnicodeChar && KeyShiftStateMatches(key.ShiftState, row.shift_state)) {
-      row.handler();
+      if (CommitTypedValue()) row.handler();
     }
   }
 }

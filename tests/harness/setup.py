@@ -2,6 +2,7 @@
 ACCENT = (0xF2, 0xB7, 0x00)
 TAB_BAND = (0x2B, 0x2C, 0x2D)
 TABS = ["My Favorites", "Main", "Tuning", "Advanced", "Monitor", "Boot", "Tools", "Exit"]
+TAB_CENTRES = [109, 210, 289, 387, 489, 572, 645, 715]
 
 # Regions, as (left, top, right, bottom).
 TAB_BAR = (0, 81, 843, 110)
@@ -39,6 +40,11 @@ def select_tab(vm, title, current="Main"):
     wait_until_still(vm)
 
 
+def click_tab(vm, title):
+    vm.click(TAB_CENTRES[TABS.index(title)], 95)
+    wait_until_still(vm)
+
+
 def wait_until_still(vm):
     """Waits for two equal pictures of the form with the focus bar in its place."""
     pictures = [None]
@@ -48,6 +54,13 @@ def wait_until_still(vm):
         return pictures[-1] == pictures[-2] and focused_row(vm)
 
     return vm.wait_until(still, "the form to come to rest", pause=0.15)
+
+
+def open_row(vm, prompt):
+    """Activates a row that opens a page or changes this one."""
+    focus_row(vm, prompt)
+    vm.press("enter")
+    wait_until_still(vm)
 
 
 def focus_row(vm, prompt, limit=40):

@@ -34,6 +34,32 @@ TEST_F(Editing, EachKindOfValueReachesTheStoreAndAResetFollows) {
   EXPECT_EQ(+stored.CoreVoltageOffset, 25);
 }
 
+TEST_F(Editing, ANumberIsTakenHoweverItsFieldIsLeft) {
+  constexpr char16_t kTimeout[] = u"Setup Prompt Timeout (s)";
+  EnterSetup();
+  OpenPath({u"Boot", u"Boot Configuration"});
+  FocusRow(kTimeout);
+  Type(u"12");
+  Press(fake::kDown);
+  EXPECT_EQ(Value(Control(kTimeout)), 12u);
+  EXPECT_EQ(Focused(), u"Start-up Report");
+
+  FocusRow(kTimeout);
+  Press(fake::Key(u'+'));
+  EXPECT_EQ(Value(Control(kTimeout)), 13u);
+
+  Type(u"99999");
+  Press(fake::kDown);
+  EXPECT_TRUE(Shows(u"Invalid Input Range"));
+  Press(fake::kEnter);
+  EXPECT_EQ(Focused(), kTimeout);
+  EXPECT_EQ(ShownValue(kTimeout), u"13");
+
+  Type(u"7");
+  Press(fake::ScanKey(SCAN_F10));
+  EXPECT_TRUE(Shows(u"Setup Prompt Timeout (s) [3]->[7]"));
+}
+
 TEST_F(Editing, OnlySettingsThatNeedItAskForAReset) {
   EnterSetup();
   OpenPath({u"Boot", u"Fast Boot"});
