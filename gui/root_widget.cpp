@@ -1,8 +1,8 @@
 #include "gui/root_widget.h"
 
-#include "gui/surface.h"
 #include "gui/compositor.h"
 #include "gui/input_dispatcher.h"
+#include "gui/surface.h"
 #include "gui/tooltip.h"
 #include "platform/uefi/image_resource.h"
 
