@@ -208,7 +208,10 @@ void CTreeNodeContainer::OnMessage(ViewMessage message) {
     case NAV_MSG_EXPAND_ALL:
       if (CVerticalListContainer* list = FindList()) {
         const std::vector<CView*> rows = VisibleChildrenOf(list->GetContentView());
-        if (!rows.empty() && rows.front() == GetView()) GetView()->NotifyPress();
+        if (!rows.empty() && rows.front() == GetView()) {
+          GetView()->NotifyPress();
+          if (QueryFocusChain(FocusQuery::Focused) != GetView()) GetView()->NotifyRelease();
+        }
       }
       return SetExpanded(message == NAV_MSG_EXPAND_ALL);
     case CTRL_MSG_FOCUS_GAINED:
