@@ -85,6 +85,11 @@ constexpr auto IconButton(PictureId icon) {
          Set(Property::Icon, icon) + Set(Property::HoverIcon, icon) + Set(Property::FocusedIcon, icon + 1) +
          Set(Property::HoverFocusedIcon, icon + 1);
 }
+// A button that is only a picture. The two pictures after it are the hovered and the focused one.
+constexpr auto PictureButton(PictureId id) {
+  return Picture(id) + Set(Property::HoverImage, id + 1) + Set(Property::FocusedImage, id + 2) +
+         Set(Property::HoverFocusedImage, id + 2);
+}
 // A framed button of a full screen. Give it a box.
 constexpr auto FramedButton() {
   return Line(kMedium, kText, Align::Centre) + ActiveTextColours(kText, kText) + Frame(kHairline, kPanel) +

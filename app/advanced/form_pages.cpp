@@ -8,6 +8,7 @@
 #include "app/advanced/frame.h"
 #include "app/advanced/page_records.h"
 #include "app/advanced/question_rows.h"
+#include "app/favorites/favorites.h"
 #include "app/features.h"
 #include "app/layout/layout_tree.h"
 #include "app/layout/layout_widgets.h"
@@ -77,6 +78,7 @@ void BuildFormPage(LayoutNode& host, const PAGE_INFO& record) {
     if (!IsDynamicList(*record.Controls[position])) InsertRowsOfControl(form, record, position, nullptr);
   }
   if (page.item.page_key == page_key::kPcieSlots) AppendSlotPanels(form);
+  if (page.item.page_key == page_key::kFavorites) BuildFavoritesFormRows(form);
 }
 
 // Frees the list's rows and returns what stood behind them.
