@@ -147,6 +147,11 @@ ValueData ReadStaticItem(LayoutItem& item) {
     case FocusButton:
     case TooltipButton:
     case Text:
+    case SetupTile:
+    case ExitTile:
+    case ShellTile:
+    case BootPriorityTile:
+    case BootMenuTile:
     case BootMenuEntry:
       return TextOfItem(item, kOwnHiiHandle, data.text);
     case ControlName:

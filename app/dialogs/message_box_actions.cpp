@@ -10,9 +10,11 @@
 #include "app/features.h"
 #include "app/front/front_page.h"
 #include "app/save/save_changes.h"
+#include "engine/boot/boot_options.h"
 #include "engine/hii/languages.h"
 #include "engine/hook_invokers.h"
 #include "engine/settings/defaults.h"
+#include "engine/settings/order_slots.h"
 #include "engine/settings/save.h"
 #include "platform/hardware/reset_control.h"
 #include "platform/uefi/request_variables.h"
@@ -70,7 +72,10 @@ void ShowOptimizedDefaults() {
 
 void WritePendingBootOrder() {
   const std::vector<uint16_t> order = std::exchange(gPendingBootOrder, {});
-  if (!order.empty()) SetVariableData(u"BootOrder", kGlobalVariableGuid, kVariableStoredRuntime, ElementBytes(order));
+  if (order.empty() || EFI_ERROR(kBootOptions.WriteStoredOrder(order))) return;
+  // The next save writes the cached order.
+  CacheRefreshVariable(VARIABLE_ID_BOOT_ORDER);
+  MarkDisabledOrderSlots();
 }
 
 void MakeFrontPageMain() {

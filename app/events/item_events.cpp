@@ -10,6 +10,8 @@
 #include "app/dialogs/popup_list.h"
 #include "app/easy/qv_mode_page.h"
 #include "app/events/hot_keys.h"
+#include "app/front/front_page.h"
+#include "app/layout/layout_tree.h"
 #include "app/layout/layout_widgets.h"
 #include "engine/control_info.h"
 #include "engine/key_actions.h"
@@ -29,6 +31,8 @@ bool IsControlOfType(const LayoutItem& item, ControlType type) {
 
 void CloseDialog() {
   if (gModalDialogActive) return EndModalDialog();
+  // A field that is still there when it loses the focus would complain of a half-typed number.
+  if (gShownPage == gDateTimePage) FreeLayoutTree(gDateTimePage);
   ReturnToMainPage();
 }
 
@@ -47,10 +51,10 @@ void OnCancel(LayoutItem& item, const ItemArgument& argument) {
       item.data.handler.RunForRow(item, kListLeft);
       break;
     case BootPriorityPage:
-      AskToConfirm(Messages::kSaveAndExit, MessageBoxAction::WriteBootOrder);
+      ConfirmBootOrderSave();
       break;
     case BootMenuPage:
-      AskToConfirm(Messages::kSaveAndExit, MessageBoxAction::ShowFrontPage);
+      ConfirmLeaveBootMenu();
       break;
     case AdvancedFrame:
       if (gModalDialogActive) EndModalDialog();

@@ -2,13 +2,11 @@
 
 #include "app/binding/refresh.h"
 #include "app/binding/static_fields.h"
-#include "app/entry/boot_attempt.h"
 #include "app/events/item_events.h"
 #include "app/front/front_page.h"
 #include "app/layout/layout_tree.h"
 #include "app/layout/pages.h"
 #include "engine/boot/boot_menu.h"
-#include "engine/boot/launch.h"
 
 namespace {
 
@@ -25,11 +23,7 @@ void SortChildren(LayoutNode& list, std::span<const uint16_t> order) {
 
 void BootMenuEntryNow(uint32_t entry) {
   gBootNowChoice = static_cast<uint16_t>(entry);
-  {
-    const BootAttempt attempt;
-    LaunchBootMenuEntry(entry);
-  }
-  ReturnToMainPage();
+  BootEntryFromSetup(*gBootNowChoice);
 }
 
 void StoreEnteredValue(LayoutItem& item, const ItemArgument& argument) {

@@ -21,8 +21,8 @@ constexpr PictureId kExpandAllPicture = 522;
 constexpr PictureId kCollapseAllPicture = 525;
 
 // Pages whose settings cannot become favourites. Key 0 stands for the pages of other drivers.
-constexpr uint16_t kClosedPages[] = {0,     page_key::kHidden, 10022, 10023, 10024, 10025, 10027, 10028, 10038,
-                                     10081, 10265};
+constexpr uint16_t kClosedPages[] = {0,    page_key::kHidden, 10022, 10023, 10024, 10025, 10027, 10028, 10038, 10081,
+                                     10265};
 
 bool gTreeMapExpanded = false;
 
@@ -58,10 +58,11 @@ void AddTreeMapItems(LayoutNode& parent, const PAGE_INFO& page) {
   for (CONTROL_INFO* control : page.Controls) {
     if (!IsListedInTree(*control)) continue;
     const bool is_reference = control->Type == ControlType::Ref;
-    LayoutNode& node = AppendTemplateNode(parent, Widget(WidgetType::TreeNode, is_reference ? kTreeBranch : kTreeLeaf, 0)
-                                                      .Kind(LayoutItemKind::ControlName)
-                                                      .Text(GetIfrPromptToken(control->IfrOp))
-                                                      .Handler(OnTreeMapItemEvent));
+    LayoutNode& node =
+        AppendTemplateNode(parent, Widget(WidgetType::TreeNode, is_reference ? kTreeBranch : kTreeLeaf, 0)
+                                       .Kind(LayoutItemKind::ControlName)
+                                       .Text(GetIfrPromptToken(control->IfrOp))
+                                       .Handler(OnTreeMapItemEvent));
     node.item.control = control;
     const PAGE_INFO* target = is_reference ? FindPageRecordByIndex(control->TargetPageIndex) : nullptr;
     if (target && UnfoldsBeneath(*target, node)) AddTreeMapItems(node, *target);

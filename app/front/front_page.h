@@ -15,6 +15,12 @@ inline std::vector<uint16_t> gPendingBootOrder;
 void BuildFrontPage();
 void BuildBootPriorityPage();
 void BuildBootMenuPage();
+void OnBootPriorityTile();
+void OnBootMenuTile();
+void ConfirmBootOrderSave();
+void ConfirmLeaveBootMenu();
+// Shows the main page if the boot returns.
+void BootEntryFromSetup(uint16_t entry);
 void OnBootMenuHotKey();
 void ShowBootMenuPopup();
 // Stores the order of the tiles.
