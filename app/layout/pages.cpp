@@ -91,13 +91,14 @@ void ShowTooltip(EFI_STRING_ID text) {
   constexpr int32_t kBelowPointer = 32;
   constexpr int32_t kScreenMargin = 10;
   CTooltip* tooltip = CRootWidget::Instance().GetTooltip();
-  const CView* cursor = CCompositor::Instance().GetCursorView();
+  // The cursor follows only after the event has been handled.
+  const Point pointer = CEventLoop::Instance().GetPointerPosition();
   const CView* screen = CRootWidget::Instance().GetTopView();
   CView* view = tooltip->GetView();
   view->SetWidth(static_cast<int32_t>(kWidth * gScreenFactorY));
   tooltip->SetText(HiiText(text));
-  view->SetLeft(std::min(cursor->GetAbsoluteX(), screen->GetWidth() - view->GetWidth() - kScreenMargin));
-  view->SetTop(std::min(cursor->GetAbsoluteY() + kBelowPointer, screen->GetHeight() - view->GetHeight()));
+  view->SetLeft(std::min(pointer.x, screen->GetWidth() - view->GetWidth() - kScreenMargin));
+  view->SetTop(std::min(pointer.y + kBelowPointer, screen->GetHeight() - view->GetHeight()));
   view->SetVisible(true);
 }
 
