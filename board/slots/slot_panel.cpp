@@ -50,15 +50,15 @@ constexpr auto Indented(int32_t indent, int32_t size, uint32_t colour) {
   return Line(size, colour) + Set(Property::MarginX, indent);
 }
 constexpr auto Name(uint32_t colour) { return Size(820, 18) + Indented(kIndent, kMedium, colour); }
-constexpr auto Card(uint32_t colour) { return Width(470) + FitHeight() + Indented(18, 13, colour); }
+constexpr auto Card(uint32_t colour) { return Size(470, 17) + Indented(18, 13, colour); }
 constexpr auto Link(uint32_t colour) { return Size(280, 17) + Indented(18, 13, colour); }
 constexpr auto Slot(PictureId picture) { return Size(252, 26) + Picture(picture); }
 
 // clang-format off
 constexpr auto kStyles = StyleTable(
-    Style(kSlotPanel, At(8, 0), Size(820, 60), Set(Property::FocusedBackground, 0x30FFFFFFu),
+    Style(kSlotPanel, At(4, 0), Size(820, 60), GridLayout(0, 3), Set(Property::FocusedBackground, 0x30FFFFFFu),
           Set(Property::HoverBackground, 0x00FFFFFFu), Set(Property::HoverFocusedBackground, 0x00FFFFFFu)),
-    Style(kDetails, Set(Property::FitWidth, true), FitHeight()),
+    Style(kDetails, Width(470), FitHeight()),
     Style(kName, Name(kText)),
     Style(kMisplacedName, Name(kRed)),
     Style(kEmptyName, Name(kGrey)),
@@ -72,7 +72,7 @@ constexpr auto kStyles = StyleTable(
     Style(kSingleLaneSlot, Slot(kSingleLanePicture)),
     Style(kCard, Card(kText)),
     Style(kMisplacedCard, Card(kRed)),
-    Style(kNoCard, Card(kGrey)),
+    Style(kNoCard, Card(kGrey), Height(26)),
     Style(kLink, Link(kText)),
     Style(kMisplacedLink, Link(kRed)));
 // clang-format on

@@ -69,7 +69,7 @@ class MainFormsDriver : public FormsDriver {
         *call.request = EFI_BROWSER_ACTION_REQUEST_FORM_DISCARD_EXIT;
         return EFI_SUCCESS;
       default:
-        return EFI_UNSUPPORTED;
+        return ShowSensorReading(*this, call);
     }
   }
 

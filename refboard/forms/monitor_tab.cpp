@@ -43,12 +43,12 @@ constexpr SensorRow kRows[] = {
 };
 
 constexpr uint8_t kIgnore = 0;
-constexpr char16_t kShowChoice[] = u"[:N,03,W,000]";
+constexpr char16_t kShowChoice[] = u"[:N,00,W,000]";
 
 std::u16string gShown[std::size(kRows)];
 
 std::u16string Marked(std::u16string_view text, bool alarming = false) {
-  return Format(u"[:M,03,%c,000]%s", alarming ? u'R' : u'W', text);
+  return Format(u"[:M,%02X,%c,000]%s", text.size(), alarming ? u'R' : u'W', text);
 }
 
 bool IsTooSlow(const SensorRow& row, int32_t speed) {

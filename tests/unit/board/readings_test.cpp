@@ -6,6 +6,7 @@
 #include "engine/settings/variable_cache.h"
 #include "platform/base/protocol.h"
 #include "platform/uefi/board_monitor.h"
+#include "platform/uefi/board_services.h"
 #include "platform/uefi/board_stores.h"
 #include "refboard/options.h"
 #include "tests/support/board_test.h"
@@ -130,8 +131,23 @@ TEST_F(Readings, MoveOnTheMonitorTabAndCanBeIgnored) {
   EXPECT_EQ(std::ranges::count(Texts(), u"91°C"), 2);
   Screenshot("monitor");
   Choose(u"CPU Temperature", u"Ignore");
-  Wait(700);
   EXPECT_EQ(ShownValue(u"CPU Temperature"), u"Ignore");
 }
+
+struct WithoutOnePart : BoardTest, testing::WithParamInterface<std::string> {};
+
+TEST_P(WithoutOnePart, SetupOpensAndSaves) {
+  FitHardware("no-" + GetParam());
+  EnterSetup();
+  Press(fake::ScanKey(SCAN_F7));
+  Press(fake::ScanKey(SCAN_F10));
+  Click(u"Ok");
+  EXPECT_EQ(outcome, fake::Outcome::Reset);
+  EXPECT_EQ(machine.variables.Value<uint32_t>(kSaveCountName, kSaveCountGuid), 1u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Board, WithoutOnePart,
+                         testing::Values("registers", "register-access", "memory-controller", "pci", "chipset-link",
+                                         "monitor", "clock-info", "voltages", "cpu-name", "dimm-info"));
 
 }  // namespace

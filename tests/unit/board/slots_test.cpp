@@ -77,6 +77,7 @@ TEST_F(Slots, AMisplacedCardHasAWarningWithAdvice) {
   HoverOverWarning();
   Screenshot("slots");
   EXPECT_THAT(Tooltip(), testing::ElementsAre(u"Install the graphics card in PCIEX16_1 or PCIEX16_2 slot."));
+  EXPECT_LT(CCompositor::Instance().GetTooltipView()->GetLeft(), 100);
   MoveTo({500, 500});
   EXPECT_THAT(Tooltip(), testing::IsEmpty());
 }
