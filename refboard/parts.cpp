@@ -69,11 +69,13 @@ constexpr Part kParts[] = {
     {"screen-keyboard", kStandard, Devices, InstallOnScreenKeyboard, "the on-screen keyboard"},
     {"pppoe", kStandard, Devices, InstallPppoeCarrier, "the driver that carries IP over a PPPoE session"},
 
+    {"own-forms-only", kVariant, Devices, RemoveFirmwareForms, "takes away the forms of the generic firmware's drivers"},
     {"service-client", kVariant, Devices, InstallServiceClient, "a driver's page that calls dialogs and the setup service"},
     {"send-form", kVariant, PowerOn, SendClientForm, "that driver shows its page alone, twice, before the boot flow"},
 
     {"flash-chip", kStandard, BeforeDriver, InstallFlashChip, "the scratch flash chip that updates are written to"},
     {"flash-fault", kVariant, BeforeDriver, [] {}, "a flash chip with a block that cannot be written"},
+    {"own-drives", kStandard, Devices, HideLaunchVolume, "the hiding of the volume that QEMU starts the board from"},
     {"crc-sections", kStandard, Devices, InstallCrc32SectionExtractor, "the opener of sections with a CRC-32"},
     {"flash-update", kVariant, Devices, EnterFlashUpdateMode, "flash-update=KORU-5010.CAP starts with that file as the capsule"},
     {"recovery", kVariant, Devices, EnterRecoveryMode, "starts in the recovery boot mode until an update is written"},
@@ -98,7 +100,6 @@ constexpr Part kParts[] = {
     {"driver-health", kVariant, Devices, InstallAilingDriver, "a driver with a controller in each state of health"},
     {"time-boot", kVariant, Devices, TimeBootPath, "logs the instructions from the logo to the loader"},
 
-    {"own-forms-only", kVariant, Devices, RemoveFirmwareForms, "takes away the forms of the generic firmware's drivers"},
     {"trace-keys", kVariant, Devices, TraceKeys, "logs when a key has been taken, to pace scenarios"},
     {"trace-frames", kVariant, Devices, TraceFrames, "logs what each frame costs, for the benchmarks"},
     {"wait-for-key", kVariant, Devices, WaitForFirstKey, "holds the power-on screen back until a key is pressed"},

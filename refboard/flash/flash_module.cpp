@@ -74,7 +74,7 @@ int32_t Flash(const uint8_t* image, KORU_FLASH_PROTOCOL::Progress progress, uint
     --gRemaining;
     progress();
   }
-  DebugPrint("flash module: version %a%a written\n", gInformation.VersionMajor, gInformation.VersionMinor);
+  DebugPrint("flash module: version %a%a written\n", Terminated(gAccepted.Major), Terminated(gAccepted.Minor));
   return 0;
 }
 

@@ -7,6 +7,7 @@
 #include "platform/base/variable.h"
 #include "platform/uefi/boot_flow.h"
 #include "platform/uefi/hob.h"
+#include "platform/uefi/loaded_image.h"
 #include "platform/uefi/section_codecs.h"
 #include "refboard/flash/flash_chip.h"
 #include "refboard/options.h"
@@ -72,6 +73,11 @@ void PublishBootMode(uint32_t mode, ByteSpan capsule) {
 }
 
 }  // namespace
+
+void HideLaunchVolume() {
+  const EFI_HANDLE device = HandleProtocol<EFI_LOADED_IMAGE_PROTOCOL>(gImageHandle)->DeviceHandle;
+  if (auto* volume = HandleProtocol<EFI_SIMPLE_FILE_SYSTEM_PROTOCOL>(device)) UninstallProtocol(device, volume);
+}
 
 void InstallCrc32SectionExtractor() {
   static constexpr EFI_GUIDED_SECTION_EXTRACTION_PROTOCOL kExtractor = {ExtractCrc32Section};

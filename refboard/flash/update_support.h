@@ -3,6 +3,9 @@
 
 namespace refboard {
 
+// QEMU hands the board over on a file system of its own, which would be the first drive of every file tool.
+void HideLaunchVolume();
+
 // Opens the GUID-defined sections that carry a CRC-32, unless the firmware does.
 void InstallCrc32SectionExtractor();
 
