@@ -47,8 +47,16 @@ void ShowFolder(LayoutNode* page, const FileBrowser& browser) {
   LayoutNode* list = FindLayoutNodeByStyleId(page, kFileList);
   if (!list) return;
   list->item.data.rows = browser.Rows();
+  list->item.data.value = 0;
   // New controls for the whole page start the list at its top and keep the order of the focus.
   DestroyLayoutWidgets(page);
+}
+
+void RememberChoice(LayoutItem& list, int32_t row) {
+  gMainPageFocus = &list;
+  if (row == kListLeft) return;
+  list.data.value = row;
+  list.node->Raise(PendingUpdate::Value);
 }
 
 LayoutItem* ItemOf(LayoutNode* page, StyleId style) {

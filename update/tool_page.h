@@ -95,6 +95,9 @@ void ShowRunningFirmware(LayoutNode* page, std::string_view model);
 // Writes the path line and gives the file list its rows afresh.
 void ShowFolder(LayoutNode* page, const FileBrowser& browser);
 
+// Dialogs then return to this list, at the row that was chosen.
+void RememberChoice(LayoutItem& list, int32_t row);
+
 // Null when the page has no such element.
 LayoutItem* ItemOf(LayoutNode* page, StyleId style);
 void SetElementText(LayoutNode* page, StyleId style, std::u16string_view text);

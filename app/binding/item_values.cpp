@@ -160,8 +160,9 @@ ValueData ReadStaticItem(LayoutItem& item) {
     case Blank:
       return {};
     case List:
-    case FileList:
       return ValueData::FromText(u"");
+    case FileList:
+      return ValueData::FromNumber(data.value, sizeof(uint16_t));
     case ChoiceList:
       data.handler.RunForRow(item, kListFill);
       return ValueData::FromNumber(data.value, sizeof(uint16_t));

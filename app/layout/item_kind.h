@@ -58,7 +58,7 @@ enum class LayoutItemKind : uint32_t {
 
   // Lists: they show StaticItemData::rows, which the list handler fills.
   List = 65566,
-  FileList = 65577,    // the list handler hears of Esc too
+  FileList = 65577,    // the list handler hears of Esc too; `value` is the current row
   ChoiceList = 65578,  // shows StaticItemData::value as its current row
   Options = 266242,    // a combo box over `rows` or `row_texts`; the choice lands in `value`
 

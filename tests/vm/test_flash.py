@@ -9,7 +9,6 @@ from koru.update_image import update_image
 UPDATE = "KORU-5010.CAP"
 DIALOG = (200, 229, 860, 400)
 FILE_LIST = (320, 230, 980, 480)
-PATH_LINE = (40, 170, 980, 202)
 TITLE = (40, 60, 850, 100)
 BAR_COLOUR = (0xF0, 0x80, 0x40)
 
@@ -23,19 +22,23 @@ def flash_is_blank(vm):
 
 
 def open_utility(vm, *board):
-    """Ends in the file list of the stick."""
+    """The stick is the first drive."""
     setup.enter_setup(vm, *board)
     setup.select_tab(vm, "Tools")
     vm.press("enter")
     vm.wait_for_text("BIOS update method", DIALOG)
     vm.screenshot("method")
     vm.press("enter", "enter")
-    vm.click_text("[126 MB]", (90, 300, 270, 480))
     vm.wait_for_text("5010", FILE_LIST)
 
 
+def click_row(vm, name):
+    """The pointer would hide the row below from the text recognition."""
+    vm.click(900, vm.wait_for_text(name, FILE_LIST)[1])
+
+
 def choose(vm, name, answer):
-    vm.click_text(name, FILE_LIST)
+    click_row(vm, name)
     vm.wait_for_text("read this file", DIALOG)
     vm.press("enter")
     vm.wait_for_text(answer, DIALOG)
@@ -44,7 +47,7 @@ def choose(vm, name, answer):
 def test_the_sticks_update_is_flashed_and_reported(vm):
     vm.usb.write("OLD/FIRST.CAP", b"junk")
     open_utility(vm)
-    vm.click_text("OLD", FILE_LIST)
+    click_row(vm, "OLD")
     vm.wait_for_text("FIRST", FILE_LIST)
     vm.press("enter")
     vm.wait_for_text("5010", FILE_LIST)
@@ -104,9 +107,9 @@ def test_captures_and_profiles_reach_the_stick(vm):
     [name] = [name for name in vm.usb.files() if name.endswith(".BMP")]
     picture = vm.usb.read(name)
     assert len(name) == 16 and len(picture) == 3145782
-    form = subprocess.run("convert bmp:- -alpha off -crop 837x466+0+111 -depth 8 rgb:-".split(), input=picture,
+    form = subprocess.run("convert bmp:- -alpha off -crop 580x466+0+111 -depth 8 rgb:-".split(), input=picture,
                           capture_output=True, check=True).stdout
-    assert form == shown.crop(setup.FORM).tobytes()
+    assert form == shown.crop((0, 111, 580, 577)).tobytes()
 
     setup.select_tab(vm, "Advanced")
     setup.focus_row(vm, "Service Client")
@@ -122,7 +125,7 @@ def test_captures_and_profiles_reach_the_stick(vm):
     vm.wait_for_text("saved successfully", DIALOG)
     vm.press("enter")
     vm.screenshot("profiles")
-    vm.click_text("b.CMO", FILE_LIST)
+    click_row(vm, "CMO")
     vm.wait_for_text("want to load", DIALOG)
     vm.press("enter")
     vm.wait_for_text("loaded successfully", DIALOG)

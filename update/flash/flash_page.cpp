@@ -108,7 +108,7 @@ void OnFlashDriveChosen(LayoutItem& list, int32_t row) {
     for (const Drive& drive : gDriveList.volumes) list.data.rows.push_back(drive.text);
     return;
   }
-  gMainPageFocus = &list;
+  RememberChoice(list, row);
   if (row == kListLeft) return LeaveFlashUtility();
   if (gBrowser.Enter(gDriveList.volumes[row].root)) return RefreshFlashFileList();
   MessageBoxByIds(Str::FlashTitle, Str::ReadingFailed);
@@ -116,7 +116,7 @@ void OnFlashDriveChosen(LayoutItem& list, int32_t row) {
 
 void OnFlashFileChosen(LayoutItem& list, int32_t row) {
   if (row == kListFill) return;
-  gMainPageFocus = &list;
+  RememberChoice(list, row);
   if (row == kListLeft) return LeaveFlashUtility();
   const FileBrowser::Choice choice = gBrowser.Choose(row);
   if (choice.kind == FileBrowser::Choice::Moved) return RefreshFlashFileList();

@@ -26,7 +26,7 @@ constexpr auto RightButton() { return theme::DialogButton(380, 300); }
 // The picture is as large as the tile, and leaves room for the text at its foot.
 constexpr auto Tile(int32_t x, int32_t width, PictureId picture) {
   return Box(x, kTileTop, width, kTileHeight) + theme::FramedButton() + Picture(picture) +
-         Set(Property::TextSize, theme::kSmall) + AlignText(Align::Centre, Align::End);
+         Set(Property::TextSize, theme::kSmall) + AlignText(Align::Centre, Align::End) + Set(Property::MarginY, 6);
 }
 // Under the tile that is selected.
 constexpr auto Mark(int32_t x, int32_t width) {

@@ -62,7 +62,7 @@ EFI_STRING_ID LoadProfile(std::u16string_view path) {
 
 void OnProfileLoad(LayoutItem& list, int32_t row) {
   if (row == kListFill) return;
-  gMainPageFocus = &list;
+  RememberChoice(list, row);
   if (row == kListLeft) return CloseProfileDialog();
   const FileBrowser::Choice choice = gDialog->browser.Choose(row);
   if (choice.kind == FileBrowser::Choice::Moved) return RefreshProfileFileList();
@@ -79,7 +79,7 @@ void OnProfileDriveChosen(LayoutItem& list, int32_t row) {
     for (const size_t volume : gDriveList.usb) list.data.rows.push_back(gDriveList.volumes[volume].root);
     return;
   }
-  gMainPageFocus = &list;
+  RememberChoice(list, row);
   if (row == kListLeft) return CloseProfileDialog();
   if (gDialog->browser.Enter(gDriveList.Usb(row).root)) return RefreshProfileFileList();
   MessageBoxByIds(Str::ProfileTitle, Str::ProfileNotRead);
