@@ -5,11 +5,14 @@
 #include "gui/controls/value_text.h"
 #include "gui/host.h"
 #include "gui/on_screen_keyboard.h"
+#include "gui/text_layout.h"
 #include "platform/base/pool.h"
+#include "platform/kit/typeface.h"
 
 namespace {
 
 constexpr char16_t kMaskCharacter = u'*';
+constexpr int32_t kRightPadding = 6;
 
 void Wipe(std::u16string& text) {
   WipeMemory(text.data(), text.capacity() * sizeof(char16_t));
@@ -82,7 +85,7 @@ void CEditBox::SetValueData(ValueData value) {
   // With room for every character the text never moves, and leaves no copy of a password behind.
   text_.reserve(maximum_length_);
   RestoreCommittedText();
-  if (!IsPassword()) label_->SetText(committed_);
+  if (!IsPassword()) ShowEndOf(committed_);
   FitToLabel();
 }
 
@@ -146,7 +149,18 @@ bool CEditBox::OnKeyAction(KEY_ACTION action) {
   }
 }
 
-void CEditBox::ShowText() { label_->SetText(IsPassword() ? std::u16string(text_.size(), kMaskCharacter) : text_); }
+void CEditBox::ShowText() { ShowEndOf(IsPassword() ? std::u16string(text_.size(), kMaskCharacter) : text_); }
+
+// A box that cannot grow has one line, and typing happens at its end.
+void CEditBox::ShowEndOf(std::u16string_view text) {
+  const CView& view = *label_->GetView();
+  const int32_t room = view.GetWidth() - view.GetLeft() - kRightPadding;
+  if (room > 0 && !view.GetFitHeight() && !view.GetFitWidth()) {
+    const Font font = label_->GetFont();
+    while (text.size() > 1 && TextWidth(text, font) > room) text.remove_prefix(1);
+  }
+  label_->SetText(text);
+}
 
 void CEditBox::RestoreCommittedText() {
   text_.assign(committed_, 0, maximum_length_);

@@ -44,6 +44,7 @@ class CEditBox final : public CValueField {
   DisplayMode GetDisplayMode() const { return limits_ ? limits_->Mode() : DisplayMode::Signed; }
 
   void ShowText();
+  void ShowEndOf(std::u16string_view text);
   void RestoreCommittedText();
   bool TakeNumber(uint64_t number);
   std::optional<uint64_t> ParseNumber(std::u16string_view text) const;
