@@ -14,7 +14,7 @@ namespace tool_page {
 
 std::vector<LayoutTemplateEntry> SharedRows(const Content& content) {
   std::vector<LayoutTemplateEntry> rows = {
-      Root(WidgetType::Page, kPage, content.kind).Handler(content.on_key),
+      Root(WidgetType::LinearPage, kPage, content.kind).Handler(content.on_key),
       Image(kBackground, kPage),
       Image(kWordmark, kPage),
       Label(kTitle, kPage, content.title),

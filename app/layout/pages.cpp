@@ -35,6 +35,7 @@ bool IsSharedDialog(const LayoutNode& page) {
 // Whether what lies behind the page may show through or around it.
 bool IsOverlay(const LayoutNode& page) {
   if (page.item.kind == LayoutItemKind::Dialog || IsSharedDialog(page)) return true;
+  if (page.item.kind == LayoutItemKind::ToolPage || page.item.kind == LayoutItemKind::ProfileDialog) return false;
   const CScreen& screen = CScreen::Instance();
   const bool fills_screen = page.view->GetWidth() >= static_cast<int32_t>(screen.GetWidth()) - 1 &&
                             page.view->GetHeight() >= static_cast<int32_t>(screen.GetHeight()) - 1;

@@ -124,6 +124,7 @@ def test_captures_and_profiles_reach_the_stick(vm):
     vm.press("f2").type("b\n")
     vm.wait_for_text("saved successfully", DIALOG)
     vm.press("enter")
+    vm.wait_for_text("CMO", FILE_LIST)
     vm.screenshot("profiles")
     click_row(vm, "CMO")
     vm.wait_for_text("want to load", DIALOG)

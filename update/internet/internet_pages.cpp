@@ -98,7 +98,7 @@ constexpr LayoutTemplateEntry kTemplate[] = {
     Image(kBackdrop, kFrame),
     Image(kBand, kFrame),
 
-    Panel(kTypePanel, kFrame),
+    PanelRow(kTypePanel, kFrame),
     Label(kTitle, kTypePanel, Str::NetworkConnection),
     Label(kPrompt, kTypePanel, Str::ConnectionTypePrompt),
     Image(kRule, kTypePanel),
@@ -111,7 +111,7 @@ constexpr LayoutTemplateEntry kTemplate[] = {
     Button(kLeftButton, kTypePanel, Str::UpdateNext, OnUpdateTypeNext),
     Button(kRightButton, kTypePanel, Str::Cancel, CloseInternetUpdatePages),
 
-    Panel(kPppoePanel, kFrame),
+    PanelRow(kPppoePanel, kFrame),
     Label(kTitle, kPppoePanel, Str::Pppoe),
     Label(kPrompt, kPppoePanel, Str::PppoePrompt),
     Image(kRule, kPppoePanel),
@@ -123,14 +123,14 @@ constexpr LayoutTemplateEntry kTemplate[] = {
     Button(kRightButton, kPppoePanel, Str::UpdateOk, OnPppoeOk),
 
     // AddAddressRows puts its rows before the buttons.
-    Panel(kFixedIpPanel, kFrame),
+    PanelRow(kFixedIpPanel, kFrame),
     Label(kTitle, kFixedIpPanel, Str::FixedIp),
     Label(kPrompt, kFixedIpPanel, Str::FixedIpPrompt),
     Image(kRule, kFixedIpPanel),
     Button(kLeftButton, kFixedIpPanel, Str::UpdateBack, OnUpdateAddressBack),
     Button(kRightButton, kFixedIpPanel, Str::UpdateOk, OnFixedIpOk),
 
-    Panel(kNotePanel, kFrame),
+    PanelRow(kNotePanel, kFrame),
     Image(kNoteIcon, kNotePanel),
     Label(kNoteTitle, kNotePanel, Str::UpdateNote),
     Label(kPrompt, kNotePanel, Str::LatestBiosFile),
@@ -139,7 +139,7 @@ constexpr LayoutTemplateEntry kTemplate[] = {
     Button(kNoteOk, kNotePanel, Str::UpdateOk, OnUpdateDownloadOk),
     Button(kRightButton, kNotePanel, Str::Cancel, CloseInternetUpdatePages),
 
-    Panel(kResultPanel, kFrame),
+    PanelRow(kResultPanel, kFrame),
     Label(kResultTitle, kResultPanel),
     Label(kResultText, kResultPanel),
     Button(kResultOk, kResultPanel, Str::UpdateOk, CloseInternetUpdatePages),

@@ -52,7 +52,7 @@ constexpr LayoutTemplateEntry kTemplate[] = {
     Root(WidgetType::LinearPage, kFrame, LayoutItemKind::Dialog),
     Image(kBackdrop, kFrame),
     Image(kBand, kFrame),
-    Panel(kPanel, kFrame),
+    PanelRow(kPanel, kFrame),
     Label(kTitle, kPanel, Str::UpdateMethodTitle),
     Label(kPrompt, kPanel, Str::UpdateMethodPrompt),
     Image(kRule, kPanel),

@@ -12,6 +12,11 @@ constexpr int32_t kTextWidth = dialog_look::kColumnWidth - 2 * kMargin;
 constexpr int32_t kTileTop = 140;
 constexpr int32_t kTileHeight = 84;
 
+// Arrows and Tab go round within it.
+constexpr LayoutTemplateEntry PanelRow(StyleId style, ElementId parent) {
+  return Widget(WidgetType::LinearPage, style, parent);
+}
+
 constexpr auto PanelBox() {
   return Box(dialog_look::kColumnLeft, dialog_look::kBandTop, dialog_look::kColumnWidth, kHeight);
 }
@@ -23,10 +28,10 @@ constexpr auto Rule() { return theme::Hairline(kMargin, 96, kTextWidth); }
 constexpr auto LeftButton() { return theme::DialogButton(240, 300); }
 constexpr auto RightButton() { return theme::DialogButton(380, 300); }
 
-// The picture is as large as the tile, and leaves room for the text at its foot.
+// The picture is as large as the tile. The margin lifts it and the text off the lower edge.
 constexpr auto Tile(int32_t x, int32_t width, PictureId picture) {
   return Box(x, kTileTop, width, kTileHeight) + theme::FramedButton() + Picture(picture) +
-         Set(Property::TextSize, theme::kSmall) + AlignText(Align::Centre, Align::End) + Set(Property::MarginY, 6);
+         Set(Property::TextSize, theme::kSmall) + AlignText(Align::Centre, Align::End) + Set(Property::MarginY, -8);
 }
 // Under the tile that is selected.
 constexpr auto Mark(int32_t x, int32_t width) {

@@ -110,6 +110,10 @@ TEST_F(FlashUtility, GoesOnAfterNoAndAfterAFailure) {
   Press(kEnter);
   Press(kEsc);
   Click(u"No");
+  for (const auto* next : {u"Exit", u"Internet (Offline)", u"fs0:\\ [64 MB]"}) {
+    Press(kTab);
+    EXPECT_EQ(Focused(), next);
+  }
   Click(u"Exit");
   Click(u"Yes");
   EXPECT_EQ(Focused(), u"QV Flash 3 Utility");
