@@ -133,9 +133,12 @@ def test_captures_and_profiles_reach_the_stick(vm):
     assert [name for name in vm.usb.files() if name.startswith("b")] == ["b_setting.txt", "b.CMO"]
     assert "\r\nFast Boot [" in vm.usb.read("b_setting.txt").decode("utf-16")
 
+    vm.qmp("device_del", id="stick")
+    vm.press("enter", "f2").type("c\n")
+    vm.wait_for_text("OC Profile", DIALOG)
     vm.press("enter", "esc", "enter")
     vm.wait_for_log("client: profiles EFI_SUCCESS")
-    vm.qmp("device_del", id="stick")
-    vm.wait_until(lambda: vm.press("enter") and vm.find_text("Unable to launch", DIALOG), "the stick to be missed")
+    vm.press("enter")
+    vm.wait_for_text("Unable to launch", DIALOG)
     vm.press("f12")
     vm.wait_for_text("Screen Capture Failed", DIALOG)
