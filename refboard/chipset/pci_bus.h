@@ -39,7 +39,7 @@ class PciFunction : EFI_PCI_IO_PROTOCOL {
   void Publish();
 
   // The rest of the protocol, which no driver gets to use.
-  void* unused_members_[6] = {};
+  [[maybe_unused]] void* unused_members_[6] = {};
   uint8_t bus_;
   PciSlot slot_;
   DevicePathPtr path_;
