@@ -2,9 +2,8 @@
 
 #include "app/dialogs/message_box.h"
 #include "app/layout/layout_tree.h"
-#include "engine/hii/hii_strings.h"
 #include "gui/controls/control.h"
-#include "gui/event_loop.h"
+#include "platform/base/debug.h"
 #include "resources/strings.h"
 #include "update/internet/internet_update.h"
 #include "update/internet/panels.h"
@@ -81,6 +80,7 @@ void OnPppoeOk() {
 
 void OnFixedIpOk() {
   CommitFields(kFixedIpPanel);
+  if (CountNetworkDevices() == 0) DebugPrint("Locate Handle Buffer support Ip4 Config = %r\n", EFI_NOT_FOUND);
   std::array<EFI_IPv4_ADDRESS, std::size(kAddressLabels)> addresses = {};
   uint8_t* octet = MutableBytesOf(addresses).data();
   for (const LayoutNode& field : Part(kFixedIpPanel)->Children()) {
