@@ -37,26 +37,35 @@ struct Part {
 
 using enum Stage;
 
+// For a variant that only changes how a standard part behaves.
+void ReadByItsPart() {}
+
 // clang-format off
 constexpr Part kParts[] = {
     {"registers", kStandard, BeforeDriver, InstallRegisterSimulation, "the simulated chipset registers"},
-    {"processor", kStandard, BeforeDriver, InstallProcessorIdentity, "the processor's identity; cpu=800F82 chooses another"},
-    {"register-access", kStandard, BeforeDriver, InstallRegisterAccess, "the platform kind; platform=3 chooses another"},
+    {"processor", kStandard, BeforeDriver, InstallProcessorIdentity, "the processor's identity"},
+    {"cpu", kVariant, BeforeDriver, ReadByItsPart, "cpu=800F82 gives the processor another signature"},
+    {"register-access", kStandard, BeforeDriver, InstallRegisterAccess, "the platform kind"},
+    {"platform", kVariant, BeforeDriver, ReadByItsPart, "platform=3 chooses another platform kind"},
     {"forms", kStandard, BeforeDriver, InstallBoardForms, "the setup pages and their factory values"},
     {"missing-setup-data", kVariant, BeforeDriver, RemoveSetupData, "the driver's file has no setup data"},
     {"damaged-setup-data", kVariant, BeforeDriver, DamageSetupData, "half of the setup data is overwritten"},
 
     {"memory-controller", kStandard, BeforeDriver, InstallMemoryController, "the memory controller's registers"},
-    {"monitor", kStandard, BeforeDriver, InstallHardwareMonitor, "the hardware monitor; sensors=0A00:900 pins a reading"},
+    {"monitor", kStandard, BeforeDriver, InstallHardwareMonitor, "the hardware monitor"},
+    {"sensors", kVariant, BeforeDriver, ReadByItsPart, "sensors=0A00:900,0A04:0 pins readings"},
     {"clock-info", kStandard, BeforeDriver, InstallClockInfo, "the record of clocks and memory size"},
     {"voltages", kStandard, BeforeDriver, InstallVoltageSources, "the readings of the adjustable supplies"},
     {"cpu-name", kStandard, BeforeDriver, InstallCpuName, "the processor's name"},
-    {"dimm-info", kStandard, BeforeDriver, InstallDimmInfo, "the memory modules' data; dimms=1,3 fills only those slots"},
+    {"dimm-info", kStandard, BeforeDriver, InstallDimmInfo, "the memory modules' data"},
+    {"dimms", kVariant, BeforeDriver, ReadByItsPart, "dimms=1,3 fills only those memory slots"},
     {"chipset-link", kStandard, BeforeDriver, InstallChipsetLink, "the record of the chipset's root port"},
-    {"pci", kStandard, Devices, InstallPciTopology, "the simulated PCI functions; cards=2,3:10DE fills the graphics slots"},
+    {"pci", kStandard, Devices, InstallPciTopology, "the simulated PCI functions"},
+    {"cards", kVariant, BeforeDriver, ReadByItsPart, "cards=2,3:10DE fills those graphics slots"},
 
     {"hash", kStandard, BeforeDriver, InstallHashService, "the hash service"},
-    {"tpm", kStandard, BeforeDriver, InstallTpmRecord, "the security device's record; tpm-module adds a discrete device"},
+    {"tpm", kStandard, BeforeDriver, InstallTpmRecord, "the security device's record"},
+    {"tpm-module", kVariant, BeforeDriver, ReadByItsPart, "a discrete security device on its header"},
     {"post-key-service", kVariant, BeforeDriver, InstallPostKeyService, "a driver with power-on keys of its own"},
     {"boot-notify", kVariant, BeforeDriver, InstallBootNotify, "a driver that hears of each EFI boot"},
     {"boot-folder", kVariant, BeforeDriver, InstallBootFolder, "boot-folder=NAME starts that folder's boot manager first"},
