@@ -1,17 +1,11 @@
 #include "engine/hook_invokers.h"
 
+#include "engine/engine_colors.h"
 #include "engine/key_actions.h"
 #include "engine/power_on/hot_keys.h"
 #include "engine/security/passwords.h"
 #include "engine/settings/save.h"
 #include "engine/settings/variable_cache.h"
-
-namespace {
-
-constexpr EngineColors kStandardColors{0x70, 0x08, 0x70, 0x01, 0x70, 0x0F, 0x70, 0x01,
-                                       0x70, 0x0F, 0x01, 0x10, 0x0F, 0x0F, 0x10};
-
-}  // namespace
 
 bool HookCheckPostPassword() {
   const auto entries = FindHookHandlers(HOOK_CHECK_POST_PASSWORD);
@@ -65,7 +59,7 @@ uint64_t MapPointerHandler(void* event, uint64_t) {
 }
 
 uint64_t GetEngineColors(void* colors, uint64_t) {
-  *static_cast<EngineColors*>(colors) = kStandardColors;
+  *static_cast<EngineColors*>(colors) = gEngineColors;
   return EFI_SUCCESS;
 }
 

@@ -126,6 +126,8 @@ struct TextSetupSession {
   virtual ~TextSetupSession() = default;
 
   virtual TextActionReader& Reader() = 0;
+  // Whether a control of the current page is in the middle of an edit.
+  virtual bool HasPendingEdit() const = 0;
   // Takes the edit-in-progress mark off the focused control of the current page.
   virtual void CancelPendingEdit() = 0;
   // Builds a page's objects again after its record has changed.

@@ -19,7 +19,3 @@ bool GuiSaveChanges() {
   ReportUnsavedVariables(WriteAllSettings());
   return true;
 }
-
-void InstallGuiEditOverrides() {
-  // TODO(#14): replace Draw and HandleAction of TextDate and TextNumeric, and HandleAction of TextTime
-}

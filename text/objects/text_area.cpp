@@ -71,7 +71,7 @@ EFI_STATUS TextAreaHandleAction(TextArea& area, TextActionReader& reader) {
 }
 
 EFI_STATUS TextAreaGetControlHeight(TextArea& area, const TextFrameColumns* frame, size_t& height) {
-  if (frame) area.width = Minus(frame->width, gScreenLayout.control_indent + 2);
+  if (frame) area.width = gScreenLayout.ControlWidth(frame->width);
   const auto text = TextOf(area);
   if (!text) return EFI_OUT_OF_RESOURCES;
   height = StrWordWrap(*text, area.width).size();

@@ -40,9 +40,10 @@ TextControlTable<TextControl> TextControlMethods = {
 };
 
 bool TextControl::IsChosenBy(const TextActionReader& reader) const {
-  if (reader.MappedAction() != KEY_ACTION_SELECT) return false;
-  if (reader.IsKey()) return true;
-  const POINTER_EVENT& click = reader.action.pointer;
+  return reader.MappedAction() == KEY_ACTION_SELECT && (reader.IsKey() || Contains(reader.action.pointer));
+}
+
+bool TextControl::Contains(const POINTER_EVENT& click) const {
   return click.Row >= row && click.Row < row + height && click.Column >= column && click.Column < column + width;
 }
 

@@ -56,6 +56,7 @@ struct TextControl : TextObjectClass<TextControl, TextObject, TextControlMethods
   }
 
   uint8_t Attribute() const { return foreground | background; }
+  bool Contains(const POINTER_EVENT& click) const;
   // True for the select key, and for a select click inside the control.
   bool IsChosenBy(const TextActionReader& reader) const;
 

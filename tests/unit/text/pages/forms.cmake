@@ -1,0 +1,1 @@
+koru_forms(unit_text_pages odd_forms.forms)
