@@ -9,7 +9,8 @@ namespace {
 // A select click counts anywhere on the control's row.
 KEY_ACTION ActionOnRow(const TextControl& control, const TextActionReader& reader) {
   const KEY_ACTION action = reader.MappedAction();
-  return reader.IsKey() || (action == KEY_ACTION_SELECT && reader.action.pointer.Row == control.row) ? action : KEY_ACTION_NONE;
+  return reader.IsKey() || (action == KEY_ACTION_SELECT && reader.action.pointer.Row == control.row) ? action
+                                                                                                     : KEY_ACTION_NONE;
 }
 
 EFI_STATUS GuiDateHandleAction(TextDate& date, TextActionReader& reader) {

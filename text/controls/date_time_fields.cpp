@@ -87,14 +87,16 @@ std::u16string TextDateTimeFields::FieldText(const EFI_TIME& time, size_t index)
   return FieldDigits(index) == 2 ? FormatTwoDigits(value) : Format(u"%04d", value);
 }
 
-EFI_STATUS TextDateTimeFields::DrawFields(const EFI_TIME& time, std::u16string_view outline, const std::array<size_t, kFields>& offsets) {
+EFI_STATUS TextDateTimeFields::DrawFields(const EFI_TIME& time, std::u16string_view outline,
+                                          const std::array<size_t, kFields>& offsets) {
   const Appearance appearance(control);
   if (!appearance.IsVisible()) return EFI_UNSUPPORTED;
   DrawPrompt(Prompt().value_or(u" "), background | appearance.Ink(PromptInk()));
   const uint8_t plain = background | appearance.Ink(foreground);
   DrawString(ValueColumn(), row, outline, plain);
   for (size_t i = 0; i < kFields; ++i) {
-    DrawString(ValueColumn() + offsets[i], row, i == field && editing ? typed : FieldText(time, i), i == field && focused ? FocusedAttribute() : plain);
+    DrawString(ValueColumn() + offsets[i], row, i == field && editing ? typed : FieldText(time, i),
+               i == field && focused ? FocusedAttribute() : plain);
   }
   return appearance.DrawResult();
 }

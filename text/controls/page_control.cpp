@@ -86,7 +86,8 @@ EFI_STATUS TextPageControl::CommitNumber(uint64_t value) {
 }
 
 TextControl* TextPageControl::FindAgain() {
-  return gTextApplication ? gTextApplication->FindPageControl(control.Type, control.Handle, control.QuestionId) : nullptr;
+  return gTextApplication ? gTextApplication->FindPageControl(control.Type, control.Handle, control.QuestionId)
+                          : nullptr;
 }
 
 size_t WrappedRows(std::u16string_view text, size_t width) {

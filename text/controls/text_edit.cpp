@@ -27,7 +27,8 @@ EFI_STATUS TextEditInitialize(TextEdit& edit, const CONTROL_INFO& record) {
 uint8_t FieldAttribute(const TextEdit& edit, const Appearance& appearance) {
   const TextColors& colors = edit.colors;
   if (!edit.focused) return edit.background | appearance.Ink(edit.foreground);
-  return colors.FocusedEditBackground | appearance.Ink(edit.editing ? colors.FocusedEditForeground : colors.FocusedForeground);
+  return colors.FocusedEditBackground |
+         appearance.Ink(edit.editing ? colors.FocusedEditForeground : colors.FocusedForeground);
 }
 
 EFI_STATUS TextEditDraw(TextEdit& edit) {
@@ -37,7 +38,8 @@ EFI_STATUS TextEditDraw(TextEdit& edit) {
   const size_t field_width = std::min(edit.max_characters, Minus(edit.width, edit.label_column + 2));
   const uint8_t attribute = FieldAttribute(edit, appearance);
   DrawString(edit.ValueColumn(), edit.row, std::u16string(field_width, u' '), attribute);
-  const std::u16string shown = edit.mask ? std::u16string(std::min(TextColumns(edit.text), field_width), edit.mask) : edit.text;
+  const std::u16string shown =
+      edit.mask ? std::u16string(std::min(TextColumns(edit.text), field_width), edit.mask) : edit.text;
   DrawString(edit.ValueColumn(), edit.row, shown, attribute);
   FlushScreenLines();
   return appearance.DrawResult();

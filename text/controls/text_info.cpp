@@ -34,7 +34,8 @@ EFI_STATUS TextInfoDraw(TextInfo& info) {
   if (!FetchTexts(info)) return EFI_OUT_OF_RESOURCES;
   const uint8_t attribute = info.background | appearance.Ink(info.foreground);
   info.DrawPrompt(info.prompt_text, attribute);
-  info.DrawText(info.ValueColumn(), Minus(info.width + info.column, info.label_column + 2), info.second_text, attribute);
+  info.DrawText(info.ValueColumn(), Minus(info.width + info.column, info.label_column + 2), info.second_text,
+                attribute);
   return appearance.DrawResult();
 }
 
@@ -45,7 +46,8 @@ EFI_STATUS TextInfoHandleAction(TextInfo& info, TextActionReader& reader) {
 EFI_STATUS TextInfoGetControlHeight(TextInfo& info, const TextFrameColumns* frame, size_t& height) {
   FetchTexts(info);
   // As wide as it is drawn: one column more would lose the last word of a text that fills its row.
-  const size_t room = Minus(gScreenLayout.ControlWidth(frame->width) + frame->left + gScreenLayout.control_indent, info.label_column + 2);
+  const size_t room = Minus(gScreenLayout.ControlWidth(frame->width) + frame->left + gScreenLayout.control_indent,
+                            info.label_column + 2);
   height = std::max(WrappedRows(info.second_text, room), info.PromptRows(info.prompt_text, *frame));
   return EFI_SUCCESS;
 }

@@ -15,7 +15,8 @@ constexpr uint16_t kNoDefaultStore = 0xFFFF;
 EFI_STATUS TextLabelDraw(TextLabel& label) {
   const Appearance appearance(label.control);
   if (!appearance.IsVisible()) return EFI_UNSUPPORTED;
-  label.DrawText(label.column, label.width, label.Prompt().value_or(u" "), label.focused ? label.FocusedAttribute() : label.background | appearance.Ink(label.foreground));
+  label.DrawText(label.column, label.width, label.Prompt().value_or(u" "),
+                 label.focused ? label.FocusedAttribute() : label.background | appearance.Ink(label.foreground));
   return appearance.DrawResult();
 }
 
@@ -33,7 +34,8 @@ EFI_STATUS TextLabelGetControlHeight(TextLabel& label, const TextFrameColumns* f
 EFI_STATUS RefreshAction(TextActionItem& item) {
   if (!item.CountRefreshTick()) return EFI_UNSUPPORTED;
   const CONTROL_INFO& control = item.control;
-  const bool called = control.Has(kControlInteractive) && GetSuppressIfValue(control.Condition, control.IfrOp) == kCalledOnRefresh;
+  const bool called =
+      control.Has(kControlInteractive) && GetSuppressIfValue(control.Condition, control.IfrOp) == kCalledOnRefresh;
   return called ? CallActionRefreshCallback(control, control.QuestionId) : EFI_SUCCESS;
 }
 

@@ -23,12 +23,14 @@ bool TextNumericIsInRange(const TextNumeric& numeric, Number value) {
 }
 
 void TextNumericFormat(TextNumeric& numeric, Number value) {
-  numeric.text = value < 0 ? Format(u"%d", static_cast<int64_t>(value)) : Format(numeric.base == 16 ? u"%x" : u"%u", static_cast<uint64_t>(value));
+  numeric.text = value < 0 ? Format(u"%d", static_cast<int64_t>(value))
+                           : Format(numeric.base == 16 ? u"%x" : u"%u", static_cast<uint64_t>(value));
 }
 
 Number ReadValue(const TextNumeric& numeric, bool from_defaults) {
   uint64_t bits = 0;
-  CacheReadValue(numeric.control.VariableId, GetIfrVarOffset(numeric.control), numeric.control.Width, &bits, from_defaults);
+  CacheReadValue(numeric.control.VariableId, GetIfrVarOffset(numeric.control), numeric.control.Width, &bits,
+                 from_defaults);
   return FromStored(numeric, bits);
 }
 
@@ -43,7 +45,8 @@ void ShowStoredValue(TextNumeric& numeric) {
 EFI_STATUS TextNumericInitialize(TextNumeric& numeric, const CONTROL_INFO& record) {
   if (const EFI_STATUS status = numeric.TextEdit::Initialize(record); EFI_ERROR(status)) return status;
   const IfrOp op = record.IfrOp;
-  const uint8_t display = op.Code() == EFI_IFR_NUMERIC_OP ? op.As<EFI_IFR_NUMERIC>().Flags & EFI_IFR_DISPLAY : EFI_IFR_DISPLAY_UINT_HEX;
+  const uint8_t display =
+      op.Code() == EFI_IFR_NUMERIC_OP ? op.As<EFI_IFR_NUMERIC>().Flags & EFI_IFR_DISPLAY : EFI_IFR_DISPLAY_UINT_HEX;
   numeric.base = display == EFI_IFR_DISPLAY_UINT_HEX ? 16 : 10;
   numeric.is_signed = display == EFI_IFR_DISPLAY_INT_DEC;
   numeric.mask = 0;
@@ -113,7 +116,8 @@ EFI_STATUS TextNumericProcessAction(TextNumeric& numeric, TextActionReader& read
       return numeric.TextEdit::HandleAction(reader);
     case KEY_ACTION_ALPHA:
     case KEY_ACTION_NUMERIC:
-      return IsDigitOfBase(numeric, reader.action.key.UnicodeChar) ? numeric.TextEdit::HandleAction(reader) : EFI_UNSUPPORTED;
+      return IsDigitOfBase(numeric, reader.action.key.UnicodeChar) ? numeric.TextEdit::HandleAction(reader)
+                                                                   : EFI_UNSUPPORTED;
     default:
       // Any other key ends the entry, Esc too, and then does what it does on the page.
       if (numeric.editing) CommitEntry(numeric);

@@ -20,11 +20,13 @@ size_t ElementWidth(const TextOrderedList& list) {
 void TextOrderedListApplyStoredOrder(TextOrderedList& list) {
   const size_t width = ElementWidth(list);
   std::vector<uint8_t> stored(Capacity(list) * width);
-  if (EFI_ERROR(CacheReadValue(list.control.VariableId, GetIfrVarOffset(list.control), stored.size(), stored.data()))) return;
+  if (EFI_ERROR(CacheReadValue(list.control.VariableId, GetIfrVarOffset(list.control), stored.size(), stored.data())))
+    return;
   ByteReader reader(stored);
   for (auto place = list.entries.begin(); place != list.entries.end() && !reader.AtEnd(); ++place) {
     const auto value = reader.Unsigned(width);
-    const auto found = std::find_if(place, list.entries.end(), [&](const IfrOption& entry) { return entry.value == value; });
+    const auto found =
+        std::find_if(place, list.entries.end(), [&](const IfrOption& entry) { return entry.value == value; });
     if (found != list.entries.end()) std::iter_swap(place, found);
   }
 }

@@ -15,17 +15,20 @@ constexpr size_t kMargins = 2;
 const auto kPlaceholderPackage = reinterpret_cast<EFI_HII_HANDLE>(0xFFFF);
 
 bool HasTab(const PAGE_INFO& page) {
-  return page.Handle && page.Handle != kPlaceholderPackage && page.PageIndex != 0 && page.ParentPageIndex == 0 && !page.Has(kPageUnlisted);
+  return page.Handle && page.Handle != kPlaceholderPackage && page.PageIndex != 0 && page.ParentPageIndex == 0 &&
+         !page.Has(kPageUnlisted);
 }
 
 bool Names(const PageMenuRecord& record, const PAGE_INFO& page) {
   const PAGE_ID_INFO* id = GetPageIdInfo(page);
-  return page.FormId == record.form && id && id->FormSet == record.form_set && (!record.package || record.package == page.Handle);
+  return page.FormId == record.form && id && id->FormSet == record.form_set &&
+         (!record.package || record.package == page.Handle);
 }
 
 void AddTabs(TextPageMenu& menu, const PageMenuRecord* wanted) {
   for (const auto& page : gPages) {
-    if (HasTab(*page) && (!wanted || Names(*wanted, *page))) menu.tabs.push_back({page->Handle, page->PageIndex, page->Title});
+    if (HasTab(*page) && (!wanted || Names(*wanted, *page)))
+      menu.tabs.push_back({page->Handle, page->PageIndex, page->Title});
   }
 }
 

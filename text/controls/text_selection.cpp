@@ -26,7 +26,9 @@ bool TextSelectionFindCurrent(TextSelection& selection, bool from_defaults = fal
   const CONTROL_INFO& control = selection.control;
   uint64_t value = 0;
   selection.current = 0;
-  if (EFI_ERROR(CacheReadValue(control.VariableId, GetIfrVarOffset(control), ValueWidth(selection), &value, from_defaults))) return false;
+  if (EFI_ERROR(
+          CacheReadValue(control.VariableId, GetIfrVarOffset(control), ValueWidth(selection), &value, from_defaults)))
+    return false;
   for (size_t i = 0; i < selection.entries.size(); ++i) {
     if (selection.entries[i].value != value) continue;
     selection.current = i;
@@ -36,7 +38,8 @@ bool TextSelectionFindCurrent(TextSelection& selection, bool from_defaults = fal
 }
 
 bool StoreCurrent(const TextSelection& selection) {
-  return !EFI_ERROR(CacheWriteValue(selection.control.VariableId, GetIfrVarOffset(selection.control), ValueWidth(selection), &selection.entries[selection.current].value));
+  return !EFI_ERROR(CacheWriteValue(selection.control.VariableId, GetIfrVarOffset(selection.control),
+                                    ValueWidth(selection), &selection.entries[selection.current].value));
 }
 
 // A value that no option has gives way to the default, or else to the smallest option.
@@ -45,7 +48,8 @@ void TextSelectionSyncCurrent(TextSelection& selection) {
   if (IsOptionOrder(selection.control.VariableId)) return;
   if (selection.control.Width && TextSelectionFindCurrent(selection, true) && StoreCurrent(selection)) return;
   const auto by_value = [](const IfrOption& a, const IfrOption& b) { return a.value < b.value; };
-  selection.current = std::min_element(selection.entries.begin(), selection.entries.end(), by_value) - selection.entries.begin();
+  selection.current =
+      std::min_element(selection.entries.begin(), selection.entries.end(), by_value) - selection.entries.begin();
   StoreCurrent(selection);
 }
 
@@ -66,7 +70,8 @@ void DrawValue(const TextSelection& selection, const Appearance& appearance) {
   }
   // What a longer choice left behind.
   const size_t end = left + TextColumns(value);
-  DrawString(end, selection.row, std::u16string(Minus(selection.width, end), u' '), selection.colors.Background | appearance.Ink(selection.colors.ItemForeground));
+  DrawString(end, selection.row, std::u16string(Minus(selection.width, end), u' '),
+             selection.colors.Background | appearance.Ink(selection.colors.ItemForeground));
   MarkScreenRowsDirty(selection.row, selection.row + selection.height);
 }
 
@@ -109,7 +114,8 @@ std::optional<uint16_t> AdjacentOptionInOrder(const CONTROL_INFO& control, bool 
 // Choosing the neighbour for this slot makes the cache exchange the two.
 void TextSelectionMoveInOrder(TextSelection& selection, bool up) {
   const CONTROL_INFO& control = selection.control;
-  const auto neighbour = IsOptionOrder(control.VariableId) ? AdjacentOptionInOrder(control, up) : GetAdjacentLegacyOrderValue(&control, up);
+  const auto neighbour = IsOptionOrder(control.VariableId) ? AdjacentOptionInOrder(control, up)
+                                                           : GetAdjacentLegacyOrderValue(&control, up);
   if (!neighbour) return;
   const uint64_t value = *neighbour;
   selection.ReportValue(BytesOf(value).first(ValueWidth(selection)));

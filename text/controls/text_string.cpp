@@ -47,7 +47,8 @@ EFI_STATUS TextStringHandleAction(TextString& question, TextActionReader& reader
 }
 
 EFI_STATUS TextStringGetControlHeight(TextString& question, const TextFrameColumns* frame, size_t& height) {
-  height = std::max(question.ValueRows(question.StoredText(), *frame), question.PromptRows(question.Prompt().value_or(u""), *frame));
+  height = std::max(question.ValueRows(question.StoredText(), *frame),
+                    question.PromptRows(question.Prompt().value_or(u""), *frame));
   return EFI_SUCCESS;
 }
 

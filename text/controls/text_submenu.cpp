@@ -17,9 +17,12 @@ EFI_STATUS TextSubmenuDraw(TextSubmenu& submenu) {
   const auto prompt = submenu.Prompt();
   if (!prompt) return EFI_OUT_OF_RESOURCES;
   const TextColors& colors = submenu.colors;
-  const uint8_t attribute = submenu.focused ? colors.FocusedBackground | colors.FocusedPrompt : colors.ItemBackground | appearance.Ink(submenu.height > 1 ? colors.Prompt : EFI_BLUE);
+  const uint8_t attribute = submenu.focused
+                                ? colors.FocusedBackground | colors.FocusedPrompt
+                                : colors.ItemBackground | appearance.Ink(submenu.height > 1 ? colors.Prompt : EFI_BLUE);
   DrawString(Minus(submenu.column, kMarker.size()), submenu.row, kMarker, attribute);
-  const std::u16string text = submenu.height > 1 ? *prompt : Abbreviate(*prompt, submenu.width, Minus(submenu.width, 4));
+  const std::u16string text =
+      submenu.height > 1 ? *prompt : Abbreviate(*prompt, submenu.width, Minus(submenu.width, 4));
   submenu.DrawText(submenu.column, submenu.width, text, attribute);
   return appearance.DrawResult();
 }

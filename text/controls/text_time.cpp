@@ -7,7 +7,9 @@ namespace {
 constexpr uint8_t EFI_TIME::*kFieldMembers[] = {&EFI_TIME::Hour, &EFI_TIME::Minute, &EFI_TIME::Second};
 constexpr uint32_t kFieldLimits[] = {23, 59, 59};
 
-EFI_STATUS TextTimeDraw(TextTime& question) { return question.DrawFields(question.ReadTime(), u"[  :  :  ]", {1, 4, 7}); }
+EFI_STATUS TextTimeDraw(TextTime& question) {
+  return question.DrawFields(question.ReadTime(), u"[  :  :  ]", {1, 4, 7});
+}
 
 }  // namespace
 

@@ -54,7 +54,8 @@ void StorePassword(const CONTROL_INFO& control, const TextReport& report) {
   const std::u16string_view text = padded.substr(0, padded.find(u'\0'));
   // A drive's password goes to the drive or nowhere.
   if (SetHddPasswordFromControl(control, text) != EFI_UNSUPPORTED) return;
-  const SecretBuffer stored = IsEncodedPasswordControl(control) ? CopyAndEncodePassword(text, report.width) : SecretBuffer::CopyOf(ElementBytes(padded));
+  const SecretBuffer stored = IsEncodedPasswordControl(control) ? CopyAndEncodePassword(text, report.width)
+                                                                : SecretBuffer::CopyOf(ElementBytes(padded));
   if (stored) CacheWriteValue(report.variable_id, report.offset, stored.size(), stored.data());
 }
 

@@ -12,7 +12,8 @@ void TextFrameComputeScroll(TextFrame& frame, WindowEnd end) {
   size_t& target = forwards ? frame.last_visible : frame.first_visible;
   size_t rows = 0;
   // Stepping back from 0 wraps, which ends the walk as well.
-  for (size_t i = forwards ? frame.first_visible : frame.last_visible; i < frame.controls.size(); forwards ? ++i : --i) {
+  for (size_t i = forwards ? frame.first_visible : frame.last_visible; i < frame.controls.size();
+       forwards ? ++i : --i) {
     if (frame.IsVisible(i)) rows += frame.controls[i]->height;
     if (rows >= frame.layout.height) return;
     target = i;

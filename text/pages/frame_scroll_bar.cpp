@@ -33,7 +33,8 @@ Thumb PlaceThumb(const TextFrame& frame, size_t content) {
   size_t length = rows * track / content;
   const bool rounds_up = rows * track % content != 0;
 
-  const bool at_an_end = (frame.last_visible + 1 < frame.controls.size() && above > track) || ShowsLastControl(frame) || (frame.first_visible > 0 && above == top);
+  const bool at_an_end = (frame.last_visible + 1 < frame.controls.size() && above > track) || ShowsLastControl(frame) ||
+                         (frame.first_visible > 0 && above == top);
   if (barely_too_long && at_an_end && top + skipped < track) {
     above = top + skipped;
     below = above + length + 1;
@@ -65,5 +66,6 @@ void UpdateScrollBar(TextFrame& frame) {
     --thumb.cells;
     return kFullBlock;
   };
-  for (size_t row = layout.top; row <= bottom; ++row) DrawGlyph(layout.left + layout.width, row, glyph_at(row), kBarAttribute);
+  for (size_t row = layout.top; row <= bottom; ++row)
+    DrawGlyph(layout.left + layout.width, row, glyph_at(row), kBarAttribute);
 }

@@ -9,7 +9,8 @@
 namespace {
 
 bool IsModifierOrLock(const KEY_RECORD& key) {
-  return key.EfiKey == kEfiKeyCapsLock || key.EfiKey == kEfiKeyNumLock || key.EfiKey == kEfiKeyScrollLock || (key.ScanCode == SCAN_NULL && key.UnicodeChar == 0);
+  return key.EfiKey == kEfiKeyCapsLock || key.EfiKey == kEfiKeyNumLock || key.EfiKey == kEfiKeyScrollLock ||
+         (key.ScanCode == SCAN_NULL && key.UnicodeChar == 0);
 }
 
 EFI_STATUS TextApplicationHandleAction(TextApplication& application, TextActionReader& reader) {
@@ -46,7 +47,8 @@ EFI_STATUS TextApplicationInitialize(TextApplication& application, std::span<con
   if (GetPageCount() == 0) return EFI_OUT_OF_RESOURCES;
   for (uint32_t index = 0; index < GetPageCount(); ++index) application.RebuildPage(index);
   for (const SetupHotKey& row : hot_keys) application.hot_spots.push_back(std::make_unique<TextHotKey>(row));
-  for (const HotClickArea& area : HotClickAreas()) application.hot_spots.push_back(std::make_unique<TextHotClick>(area));
+  for (const HotClickArea& area : HotClickAreas())
+    application.hot_spots.push_back(std::make_unique<TextHotClick>(area));
   return EFI_SUCCESS;
 }
 
@@ -71,7 +73,8 @@ void TextApplication::FollowChangedForms() {
 bool TextApplication::HasPendingEdit() const { return CurrentPage() && PageHasPendingEdit(*CurrentPage()); }
 
 void TextApplication::CancelPendingEdit() {
-  if (TextControl* control = CurrentPage() ? CurrentPage()->ControlFrame().FocusedControl() : nullptr) control->editing = false;
+  if (TextControl* control = CurrentPage() ? CurrentPage()->ControlFrame().FocusedControl() : nullptr)
+    control->editing = false;
 }
 
 void TextApplication::RebuildPage(uint32_t index) {

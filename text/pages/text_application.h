@@ -42,4 +42,5 @@ struct TextApplication : TextObjectClass<TextApplication, TextObject, TextApplic
 };
 
 // EFI_OUT_OF_RESOURCES when the engine has no pages.
-EFI_STATUS TextApplicationInitialize(TextApplication& application, std::span<const SetupHotKey> hot_keys = SetupHotKeyTable);
+EFI_STATUS TextApplicationInitialize(TextApplication& application,
+                                     std::span<const SetupHotKey> hot_keys = SetupHotKeyTable);

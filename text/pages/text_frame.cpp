@@ -113,7 +113,8 @@ EFI_STATUS TextFrameHandleAction(TextFrame& frame, TextActionReader& reader) {
   if (frame.controls.empty()) return EFI_UNSUPPORTED;
   if (reader.IsKey()) return HandleKey(frame, reader);
   bool consumed = false;
-  for (const auto& control : frame.controls) consumed |= reader.IsTick() && control->HandleAction(reader) == EFI_SUCCESS;
+  for (const auto& control : frame.controls)
+    consumed |= reader.IsTick() && control->HandleAction(reader) == EFI_SUCCESS;
   return consumed ? EFI_SUCCESS : EFI_UNSUPPORTED;
 }
 
@@ -135,7 +136,8 @@ EFI_STATUS TextFrameAddControl(TextFrame& frame, const CONTROL_INFO& record) {
   if (const EFI_STATUS status = control->Initialize(record); EFI_ERROR(status)) return status;
   const FrameLayout& layout = frame.layout;
   control->frame_kind = layout.kind;
-  control->SetDimensions(layout.kind == TextFrameKind::PageMenu ? layout.width : gScreenLayout.ControlWidth(layout.width), 1);
+  control->SetDimensions(
+      layout.kind == TextFrameKind::PageMenu ? layout.width : gScreenLayout.ControlWidth(layout.width), 1);
   control->SetPosition(layout.left + gScreenLayout.control_indent, layout.top + frame.controls.size());
   frame.controls.push_back(std::move(control));
   // Until the first draw measures them, each control counts as one row.

@@ -49,13 +49,15 @@ constexpr HotClickArea kAreas[] = {
 };
 
 bool Holds(const HotClickArea& area, const POINTER_EVENT& click) {
-  return gScreenColumns == area.screen_columns && gScreenRows == area.screen_rows && click.Column >= area.left && click.Column <= area.right && click.Row >= area.top && click.Row <= area.bottom;
+  return gScreenColumns == area.screen_columns && gScreenRows == area.screen_rows && click.Column >= area.left &&
+         click.Column <= area.right && click.Row >= area.top && click.Row <= area.bottom;
 }
 
 EFI_STATUS TextHotClickHandleAction(TextHotClick& hot_click, TextActionReader& reader) {
   const TextPage* page = TextApplication::Running().CurrentPage();
   const POINTER_EVENT click = reader.action.pointer;
-  if (!reader.IsClick() || !page || IsModalPage(page->record.PageIndex) || !Holds(hot_click.area, click)) return EFI_UNSUPPORTED;
+  if (!reader.IsClick() || !page || IsModalPage(page->record.PageIndex) || !Holds(hot_click.area, click))
+    return EFI_UNSUPPORTED;
   if (hot_click.area.clicked) hot_click.area.clicked(hot_click.area, click);
   reader.ClearAction();
   return EFI_SUCCESS;

@@ -132,7 +132,8 @@ EFI_STATUS TextPageInitialize(TextPage& page, const PAGE_INFO& record) {
 }
 
 bool PageHasPendingEdit(const TextPage& page) {
-  return std::any_of(page.frames.begin(), page.frames.end(), [](const auto& frame) { return frame->FocusedControl() && frame->FocusedControl()->editing; });
+  return std::any_of(page.frames.begin(), page.frames.end(),
+                     [](const auto& frame) { return frame->FocusedControl() && frame->FocusedControl()->editing; });
 }
 
 void TextPageGoBack() {

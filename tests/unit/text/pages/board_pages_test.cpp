@@ -119,7 +119,9 @@ TEST_F(TextPages, AnOrderedListIsRearrangedByKeysOrByDragging) {
   TextControl& list = *List().FocusedControl();
   const TextPosition title = *console.Find(u" Power-on Order ─");
   for (const uint32_t row : {2, 1}) {
-    application->reader.action = {.kind = TextAction::Kind::Click, .pointer = {uint32_t(title.row) + row, uint32_t(title.column), PointerEventType::LeftDown}};
+    application->reader.action = {
+        .kind = TextAction::Kind::Click,
+        .pointer = {uint32_t(title.row) + row, uint32_t(title.column), PointerEventType::LeftDown}};
     list.HandleAction(application->reader);
   }
   Press(kEnter);
