@@ -59,7 +59,7 @@ void CTextLabel::FitViewToText() {
     fit_height(layout);
     fit_width(layout);
   } else if (view->GetFitHeight()) {
-    fit_height(MakeLayout(view->GetWidth() + 2 * horizontal_inset_, 0));
+    fit_height(MakeLayout(view->GetWidth(), 0));
   } else if (view->GetFitWidth()) {
     fit_width(MakeLayout(0, 0));
   }

@@ -134,7 +134,8 @@ bool CEditBox::OnKeyAction(KEY_ACTION action) {
     case KEY_ACTION_DOWN:
     case KEY_ACTION_TAB:
       // After a refused number the focus stays for another try.
-      return !CommitIfAutomatic() || CControl::OnKeyAction(action);
+      if (auto_commit_ && editing_ && limits_ && !text_.empty() && !GetValidNumber()) return Commit();
+      return CControl::OnKeyAction(action);
     case KEY_ACTION_SELECT:
       return Commit();
     case KEY_ACTION_BACKSPACE:
