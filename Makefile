@@ -5,8 +5,9 @@
 #   make test    install what is missing, build, and run every test
 #   make bench   count guest instructions; the table also goes to build/bench.json
 #   make fuzz    run every fuzz target for ten minutes (FUZZ='--seconds 30 name' passes options to tools/fuzz)
+#   make screenshots   take the README's pictures in QEMU
 
-.PHONY: all run test bench fuzz packages clean
+.PHONY: all run test bench fuzz screenshots packages clean
 .NOTPARALLEL:
 
 all: build-firmware
@@ -23,6 +24,9 @@ bench: packages build-firmware
 
 fuzz: packages build-fuzz
 	tools/fuzz $(FUZZ)
+
+screenshots: packages build-firmware
+	tools/screenshots
 
 packages:
 	@tools/install-packages

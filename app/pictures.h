@@ -23,7 +23,6 @@ constexpr PictureId kBack = 8010;  // 18 x 18
 
 constexpr PictureId kSubmenu = 8012;  // 20 x 36
 constexpr PictureId kDropDown = 8013;
-constexpr PictureId kDropDownDisabled = 8014;
 
 // 238 x 36 switches in the on position; the next id shows the off position.
 constexpr PictureId kSwitch = 8020;

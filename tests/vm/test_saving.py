@@ -5,12 +5,6 @@ from harness.boot_variables import NVME, SATA, USB
 SECOND_PROMPT = (50, 156, 400, 196)
 
 
-def open_form(vm, prompt):
-    setup.focus_row(vm, prompt)
-    vm.press("enter")
-    setup.wait_until_still(vm)
-
-
 def change_boot_tab(vm):
     """Switches Fast Boot on and disables the first boot option."""
     vm.press("home")
@@ -91,7 +85,7 @@ def test_a_refused_save_stays_in_setup_and_user_defaults_outlast_a_reset(vm):
     factory = vm.variables.get("Setup")
     setup.select_tab(vm, "Boot")
     for form, row, key in (("Compatibility Support", "Launch CSM", "-"), ("Secure Boot", "Secure Boot", "enter")):
-        open_form(vm, form)
+        setup.open_row(vm, form)
         setup.focus_row(vm, row)
         vm.press(key, "esc")
     vm.press("f10")
@@ -113,7 +107,7 @@ def test_a_refused_save_stays_in_setup_and_user_defaults_outlast_a_reset(vm):
 
 def test_a_password_set_in_the_dialog_guards_the_next_entry(vm):
     setup.enter_setup(vm)
-    open_form(vm, "Security")
+    setup.open_row(vm, "Security")
     dialogs.open_from_row(vm, "Administrator Password", "Create New Password")
     assert not vm.find_text("Enter Current Password", dialogs.BAND)
     vm.type("kiwi\nkiwi\n\n")
@@ -127,7 +121,7 @@ def test_a_password_set_in_the_dialog_guards_the_next_entry(vm):
     vm.wait_for_console("Enter Password")
     vm.type("kiwi\n")
     setup.wait_for_advanced_mode(vm)
-    open_form(vm, "Security")
+    setup.open_row(vm, "Security")
     dialogs.open_from_row(vm, "Administrator Password", "Enter Current Password")
     vm.type("weka\nnew\nnew\n")
     vm.screenshot("password")
