@@ -32,6 +32,8 @@ koru_setting(KORU_UPLOAD_HOST "upload.koru.example" "The server of the factory's
              "char kUploadHost[] = \"@\"")
 koru_setting(KORU_INDEX_HOST "index.koru.example" "The host that DNS_GetIdxIPbyName resolves."
              "char kIndexHost[] = \"@\"")
+koru_setting(KORU_ERASE_PASSWORD "k7Rq2Vx" "The seven characters with which secure erase locks a SATA drive meanwhile."
+             "char kErasePassword[] = \"@\"")
 
 get_property(settings GLOBAL PROPERTY KORU_SETTINGS)
 file(CONFIGURE OUTPUT ${KORU_GENERATED}/resources/build_settings.h

@@ -18,6 +18,8 @@
 #include "refboard/processor.h"
 #include "refboard/registers.h"
 #include "refboard/security/security.h"
+#include "refboard/storage/storage.h"
+#include "refboard/tuning_service.h"
 #include "refboard/service/service_client.h"
 #include "refboard/services/services.h"
 
@@ -48,6 +50,8 @@ constexpr Part kParts[] = {
     {"register-access", kStandard, BeforeDriver, InstallRegisterAccess, "the platform kind"},
     {"platform", kVariant, BeforeDriver, ReadByItsPart, "platform=3 chooses another platform kind"},
     {"forms", kStandard, BeforeDriver, InstallBoardForms, "the setup pages and their factory values"},
+    {"raid-switch", kStandard, BeforeDriver, ServeRaidRequest, "the change to RAID mode that the wizard asks for"},
+    {"tuning", kStandard, BeforeDriver, InstallTuningService, "the tuning service"},
     {"missing-setup-data", kVariant, BeforeDriver, RemoveSetupData, "the driver's file has no setup data"},
     {"damaged-setup-data", kVariant, BeforeDriver, DamageSetupData, "half of the setup data is overwritten"},
 
@@ -90,7 +94,9 @@ constexpr Part kParts[] = {
     {"recovery", kVariant, Devices, EnterRecoveryMode, "starts in the recovery boot mode until an update is written"},
 
     {"report-driver", kVariant, Devices, ReportDriver, "logs what the setup driver has installed"},
-    {"ata-drive", kVariant, Devices, InstallAtaDrive, "a simulated SATA SSD with security; ata-drive=PASSWORD locks it"},
+    {"ata-drive", kVariant, Devices, InstallAtaDrive, "a simulated SATA SSD with security; ata-drive=PASSWORD locks it, ata-frozen freezes it"},
+    {"nvme-marker", kStandard, Devices, MarkNvmeControllers, "the marker that offers the NVMe drives for secure erase"},
+    {"raid", kStandard, Devices, InstallRaidDriver, "the storage driver of RAID mode; raid-disks=SS-P fills its ports"},
     {"sample-drives", kStandard, Devices, InstallSampleDrives, "the drives on the SATA ports that are still free"},
     {"password-policy", kVariant, Devices, InstallPasswordPolicy, "a policy that waives the password at power-on"},
     {"dialogs", kVariant, Devices, InstallDialogTour, "a driver that shows each text dialog before the first boot"},

@@ -4,7 +4,6 @@
 #include "app/system_info.h"
 #include "board/monitor/text_colours.h"
 #include "board/platform/processor.h"
-#include "platform/base/device_path_nodes.h"
 #include "platform/base/drive_identity.h"
 #include "platform/base/format.h"
 #include "platform/base/protocol.h"
@@ -30,19 +29,11 @@ struct SataController {
 uint8_t SecondaryBus(const PciLocation& bridge) { return MmioRead8(bridge.ConfigAddress(kPciSecondaryBus)); }
 
 std::optional<SataController> FindCpuController(const PciLocation& bridge) {
-  constexpr PciLocation kControllerOnBusZero = {0, 0x11, 0};
-  switch (GetCpuGenerationId()) {
-    case CpuGeneration::Family15hModel60h:
-      return SataController{kControllerOnBusZero, kControllerOnBusZero, 1};
-    case CpuGeneration::Family17hModel00h:
-      return SataController{bridge, {SecondaryBus(bridge), 0, 2}, 3};
-    case CpuGeneration::Family17hModel10h:
-      return SataController{bridge, {SecondaryBus(bridge), 0, 0}, 1};
-    case CpuGeneration::Family17hModel70h:
-      return SataController{bridge, {SecondaryBus(bridge), 0, 0}, 5};
-    default:
-      return std::nullopt;
-  }
+  const auto socket = GetM2SataPort();
+  if (!socket) return std::nullopt;
+  if (socket->first_node != bridge) return SataController{socket->first_node, socket->first_node, socket->port};
+  const uint8_t function = GetCpuGenerationId() == CpuGeneration::Family17hModel00h ? 2 : 0;
+  return SataController{bridge, {SecondaryBus(bridge), 0, function}, socket->port};
 }
 
 std::optional<SataController> FindChipsetController(const PciLocation& bridge) {
@@ -50,15 +41,6 @@ std::optional<SataController> FindChipsetController(const PciLocation& bridge) {
   if (!service || !service->Link || service->Link->RootPort >= std::size(kChipsetLinkPorts)) return std::nullopt;
   const RootPort port = kChipsetLinkPorts[service->Link->RootPort];
   return SataController{bridge, {SecondaryBus({0, port.device, port.function}), 0, 1}, std::nullopt};
-}
-
-std::optional<PciLocation> FirstPciNode(const EFI_DEVICE_PATH_PROTOCOL* path) {
-  for (const auto* node : DevicePathNodes(path)) {
-    if (const auto pci = NodeAs<PCI_DEVICE_PATH>(node, HARDWARE_DEVICE_PATH, HW_PCI_DP)) {
-      return PciLocation{0, pci->Device, pci->Function};
-    }
-  }
-  return std::nullopt;
 }
 
 bool IsInIdeMode(EFI_PCI_ROOT_BRIDGE_IO_PROTOCOL& root, const PciLocation& controller) {
@@ -91,10 +73,8 @@ std::u16string SataLabel(size_t row) { return Format(u"SATA6G_%u", row + 1); }
 std::u16string RowLabel(size_t row) { return row == kM2Row ? u"M.2" : SataLabel(row); }
 
 std::u16string RowText(size_t row, ByteSpan identify) {
-  constexpr uint64_t kTenthOfGigabyte = 100'000'000;
   if (IsAtapiDevice(identify)) return LabelledText(SataLabel(row), Format(u"%a ATAPI", AtaModel(identify)));
-  const uint64_t tenths = AtaCapacityInBytes(identify) / kTenthOfGigabyte;
-  return LabelledText(RowLabel(row), Format(u"%a (%u.%uGB)", AtaModel(identify), tenths / 10, tenths % 10));
+  return LabelledText(RowLabel(row), Format(u"%a (%s)", AtaModel(identify), GigabyteText(AtaCapacityInBytes(identify))));
 }
 
 void ListDisk(EFI_DISK_INFO_PROTOCOL& disk, const SataController& controller, bool ide_mode) {

@@ -24,6 +24,15 @@ bool IsChipsetSataController(const PciLocation& location) {
 
 }  // namespace
 
+std::optional<PciLocation> FirstPciNode(const EFI_DEVICE_PATH_PROTOCOL* path) {
+  for (const auto* node : DevicePathNodes(path)) {
+    if (const auto pci = NodeAs<PCI_DEVICE_PATH>(node, HARDWARE_DEVICE_PATH, HW_PCI_DP)) {
+      return PciLocation{0, pci->Device, pci->Function};
+    }
+  }
+  return std::nullopt;
+}
+
 std::optional<PciLocation> LocatePciFunction(const EFI_DEVICE_PATH_PROTOCOL* path) {
   const EFI_HANDLE handle = LocateOnPath(EFI_PCI_IO_PROTOCOL::kGuid, path);
   auto* pci = handle ? HandleProtocol<EFI_PCI_IO_PROTOCOL>(handle) : nullptr;

@@ -20,6 +20,9 @@ struct PciLocation {
   }
 };
 
+// The device and function of the path's first PCI node, which lies on bus 0.
+std::optional<PciLocation> FirstPciNode(const EFI_DEVICE_PATH_PROTOCOL* path);
+
 // The last PCI function on the path.
 std::optional<PciLocation> LocatePciFunction(const EFI_DEVICE_PATH_PROTOCOL* path);
 

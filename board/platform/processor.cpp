@@ -48,6 +48,23 @@ std::optional<PciLocation> GetChipsetBridgeDevFunc() { return FindGeneration().c
 
 std::optional<PciLocation> GetCpuSataBridgeDevFunc() { return FindGeneration().sata_bridge; }
 
+std::optional<M2SataPort> GetM2SataPort() {
+  constexpr PciLocation kControllerOnBusZero = {0, 0x11, 0};
+  const std::optional<PciLocation> bridge = GetCpuSataBridgeDevFunc();
+  switch (GetCpuGenerationId()) {
+    case CpuGeneration::Family15hModel60h:
+      return M2SataPort{kControllerOnBusZero, 1};
+    case CpuGeneration::Family17hModel00h:
+      return M2SataPort{*bridge, 3};
+    case CpuGeneration::Family17hModel10h:
+      return M2SataPort{*bridge, 1};
+    case CpuGeneration::Family17hModel70h:
+      return M2SataPort{*bridge, 5};
+    default:
+      return std::nullopt;
+  }
+}
+
 std::optional<PlatformKind> ReadPlatformKind() {
   using Protocol = REGISTER_ACCESS_PROTOCOL;
   auto* registers = LocateProtocol<Protocol>();

@@ -23,6 +23,13 @@ bool IsCpuFamily17hModel08h();
 std::optional<PciLocation> GetChipsetBridgeDevFunc();
 std::optional<PciLocation> GetCpuSataBridgeDevFunc();
 
+// Where a SATA drive in the processor's M.2 socket is found.
+struct M2SataPort {
+  PciLocation first_node;  // of its device path
+  uint8_t port;
+};
+std::optional<M2SataPort> GetM2SataPort();
+
 struct PlatformKind {
   uint8_t kind = 0;  // 1 to 5 select the tuning tables
   bool flag = false;

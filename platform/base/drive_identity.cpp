@@ -1,6 +1,7 @@
 #include "platform/base/drive_identity.h"
 
 #include "platform/base/byte_reader.h"
+#include "platform/base/format.h"
 
 namespace {
 
@@ -55,4 +56,9 @@ uint64_t AtaCapacityInBytes(ByteSpan identify) {
   const bool long_sectors = (AtaField<uint16_t>(identify, kSectorLayout) & kLongSectorsMask) == kValidWithLongSectors;
   const uint64_t words_per_sector = AtaField<uint32_t>(identify, kWordsPerSector);
   return AtaField<uint64_t>(identify, kSectors48) * (long_sectors ? 2 * words_per_sector : kUsualSectorSize);
+}
+
+std::u16string GigabyteText(uint64_t bytes) {
+  const uint64_t tenths = bytes / 100'000'000;
+  return Format(u"%u.%uGB", tenths / 10, tenths % 10);
 }

@@ -11,3 +11,6 @@ std::string NvmeModel(ByteSpan identify);
 
 bool IsAtapiDevice(ByteSpan identify);
 uint64_t AtaCapacityInBytes(ByteSpan identify);
+
+// In decimal gigabytes, cut after the first decimal: "1000.2GB".
+std::u16string GigabyteText(uint64_t bytes);

@@ -38,6 +38,9 @@ class FormsDriver : private EFI_HII_CONFIG_ACCESS_PROTOCOL {
   EFI_STATUS Show(std::u16string_view store, size_t offset, ByteSpan value) const;
 
  protected:
+  // Before Publish, for a driver that others find by the vendor node of its device path.
+  void SetPathGuid(const EFI_GUID& guid) { path_.node.Guid = guid; }
+
   virtual EFI_STATUS OnCallback(const FormCallback&) { return EFI_UNSUPPORTED; }
 
  private:

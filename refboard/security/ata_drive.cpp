@@ -100,7 +100,8 @@ bool AtaDrive::Run(const ATA_COMMAND_BLOCK& command, bool erase_prepared) {
       preserves_settings_ = false;
       return true;
     case kAtaSecurityFreezeLock:
-      return frozen_ = !locked_;
+      Freeze();
+      return frozen_;
     case kAtaSecurityErasePrepare:
       return erase_prepared_ = !frozen_;
     default:
@@ -127,6 +128,7 @@ bool AtaDrive::RunWithPassword(uint8_t command, const ATA_PASSWORD_BLOCK& block,
       break;
     case kAtaSecurityEraseUnit:
       if (!erase_prepared || !right) return false;
+      for (uint32_t second = 0; second < erase_seconds; ++second) gBS->Stall(1'000'000);
       medium_ = {.master = medium_.master, .erased = true};
       locked_ = false;
       break;

@@ -23,6 +23,10 @@ class AtaDrive {
 
   // As if this user password had been set before the last power cycle.
   void LockWith(std::string_view password);
+  void Freeze() { frozen_ = !locked_; }
+
+  // How long an erase blocks. The drive itself promises two minutes.
+  uint32_t erase_seconds = 0;
 
  private:
   // Passwords are kept as digests; 0 is none.

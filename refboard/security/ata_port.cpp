@@ -1,6 +1,7 @@
 #include <algorithm>
 
 #include "platform/base/protocol.h"
+#include "platform/uefi/request_variables.h"
 #include "refboard/chipset/chipset.h"
 #include "refboard/options.h"
 #include "refboard/security/security.h"
@@ -10,6 +11,7 @@ namespace {
 
 constexpr uint16_t kNoMultiplier = 0xFFFF;
 constexpr uint8_t kStandardPort = 2;
+constexpr uint32_t kEraseSeconds = 6;
 
 }  // namespace
 
@@ -104,6 +106,9 @@ void InstallAtaDrive() {
   static AtaPort port(kStandardPort, "KORU SATA SSD 256GB");
   const std::string password = Option("ata-drive").value_or("");
   if (!password.empty()) port.drive.LockWith(password);
+  // Like the firmware of a real board, it spares the drive the freeze when setup has asked for that.
+  if (Option("ata-frozen") && !kSecureEraseRequest.Read()) port.drive.Freeze();
+  port.drive.erase_seconds = kEraseSeconds;
   port.Connect();
 }
 

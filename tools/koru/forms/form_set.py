@@ -123,7 +123,7 @@ class FormSet:
                 self._expression(statement, _condition_text(statement, statement.tokens))
 
     def _declare_question(self, statement):
-        question_id = statement.number_option("id", low=1, high=_FIRST_AUTOMATIC_QUESTION_ID - 1) or self._new_id()
+        question_id = statement.number_option("id", low=1, high=0xFFFE) or self._new_id()
         if question_id in self._taken_ids:
             statement.fail(f"question id {question_id} is taken")
         self._taken_ids.add(question_id)

@@ -1,0 +1,1 @@
+koru_forms(refboard raid_forms.forms)
