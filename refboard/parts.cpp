@@ -18,10 +18,10 @@
 #include "refboard/processor.h"
 #include "refboard/registers.h"
 #include "refboard/security/security.h"
-#include "refboard/storage/storage.h"
-#include "refboard/tuning_service.h"
 #include "refboard/service/service_client.h"
 #include "refboard/services/services.h"
+#include "refboard/storage/storage.h"
+#include "refboard/tuning_service.h"
 
 namespace refboard {
 namespace {

@@ -43,8 +43,8 @@ MemorySpeed TunedMemory(const BOARD_SETUP& setup) {
 uint8_t EstimateGain(TunedPart part) {
   const BOARD_SETUP* setup = CachedSetup();
   if (!setup) return 0;
-  const uint32_t percent =
-      part == TunedPart::Cpu ? 100 * TunedRatio(*setup) / kRatedRatio : 100 * TunedMemory(*setup).rate / kRatedMemoryRate;
+  const uint32_t percent = part == TunedPart::Cpu ? 100 * TunedRatio(*setup) / kRatedRatio
+                                                  : 100 * TunedMemory(*setup).rate / kRatedMemoryRate;
   return static_cast<uint8_t>(percent - 100);
 }
 

@@ -74,7 +74,8 @@ std::u16string RowLabel(size_t row) { return row == kM2Row ? u"M.2" : SataLabel(
 
 std::u16string RowText(size_t row, ByteSpan identify) {
   if (IsAtapiDevice(identify)) return LabelledText(SataLabel(row), Format(u"%a ATAPI", AtaModel(identify)));
-  return LabelledText(RowLabel(row), Format(u"%a (%s)", AtaModel(identify), GigabyteText(AtaCapacityInBytes(identify))));
+  return LabelledText(RowLabel(row),
+                      Format(u"%a (%s)", AtaModel(identify), GigabyteText(AtaCapacityInBytes(identify))));
 }
 
 void ListDisk(EFI_DISK_INFO_PROTOCOL& disk, const SataController& controller, bool ide_mode) {

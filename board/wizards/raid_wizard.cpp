@@ -122,8 +122,7 @@ void ShowDisksPage() {
   const auto without_disks = has_volumes ? Str::RaidWelcomeOnlyVolumes : Str::RaidWelcomeNoDisks;
   const auto introduction = disks.empty() ? without_disks : Str::RaidWelcome;
   WizardPage page(WizardPane::Raid, kSteps, kDisksStep, Str::RaidDisksTitle);
-  page.AddText(introduction,
-               At(kLeft, kTop + 72) + Paragraph(kWidth, kMedium, kSecondary));
+  page.AddText(introduction, At(kLeft, kTop + 72) + Paragraph(kWidth, kMedium, kSecondary));
   AddRaidDiskLines(page.Add(Grid(0, 0), Box(kLeft, kTop + 166, kWidth, 126)), disks);
   if (has_volumes) page.AddSideButton(Str::RaidVolumeInfo, OnVolumeInfo);
   page.AddBack(ShowPortPage);

@@ -170,12 +170,13 @@ void WizardPage::AddCard(const WizardChoice& choice, int32_t x, int32_t width) {
   constexpr int32_t kPictureWidth = 96, kPictureHeight = 72;
   constexpr int32_t kInset = kFrameInset + 1;
   const auto dimming = Set(Property::Alpha, choice.enabled ? UINT8_MAX : 80);
-  Add(Image(kPagePart, kFrame), Box(x + kInset, kCardTop + kInset, width - 2 * kInset, kCardHeight - 2 * kInset) + Background(kPanel));
+  Add(Image(kPagePart, kFrame),
+      Box(x + kInset, kCardTop + kInset, width - 2 * kInset, kCardHeight - 2 * kInset) + Background(kPanel));
   Add(Image(kPagePart, kFrame), MarkBox(x) + Picture(kRadioPicture) + dimming);
   Add(Image(kPagePart, kFrame), At(x + (width - kPictureWidth) / 2, kCardTop + 20) +
                                     PictureSize(kPictureWidth, kPictureHeight) + Picture(choice.picture) + dimming);
-  AddText(choice.text, Box(x + 6, kCardTop + 92, width - 12, 42) +
-                           Line(kMedium, choice.enabled ? kText : kDisabled, Align::Centre));
+  AddText(choice.text,
+          Box(x + 6, kCardTop + 92, width - 12, 42) + Line(kMedium, choice.enabled ? kText : kDisabled, Align::Centre));
   AddButton(Button(kPagePart, kFrame, 0, OnCardChosen).Parameter(choice.value),
             Box(x, kCardTop, width, kCardHeight) + FramedButton() + Set(Property::Fill, false), choice.enabled);
   LayoutItem& card = gFrame->last_child->item;

@@ -27,7 +27,9 @@ struct Volume {
 
   int DiskCount() const { return std::popcount(ports); }
 
-  int LevelNumber() const { return level == kRaidLevel1 ? 1 : level == kRaidLevel5 ? 5 : level == kRaidLevel10 ? 10 : 0; }
+  int LevelNumber() const {
+    return level == kRaidLevel1 ? 1 : level == kRaidLevel5 ? 5 : level == kRaidLevel10 ? 10 : 0;
+  }
 
   // 0 when the level cannot be built from so many disks.
   int DataDisks() const {

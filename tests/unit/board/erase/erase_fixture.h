@@ -45,7 +45,8 @@ struct FakeNvme : EFI_NVM_EXPRESS_PASS_THRU_PROTOCOL, EFI_PCI_IO_PROTOCOL {
     // Like some real ones, it describes itself only without a namespace.
     const bool about_controller = command.Cdw10 == 1;
     if (dead || about_controller != (id == 0)) return EFI_DEVICE_ERROR;
-    std::ranges::copy(about_controller ? BytesOf(identity) : BytesOf(space), static_cast<uint8_t*>(packet.TransferBuffer));
+    std::ranges::copy(about_controller ? BytesOf(identity) : BytesOf(space),
+                      static_cast<uint8_t*>(packet.TransferBuffer));
     return EFI_SUCCESS;
   }
 
