@@ -44,7 +44,7 @@ constexpr LayoutTemplateEntry kTemplate[] = {
 
 // clang-format off
 constexpr auto kStyles = StyleTable(
-    Style(kPopup, Size(250, 300)),
+    Style(kPopup, theme::FullScreen()),  // keeps the pointer from the page behind
     Style(kList, Size(250, 300), theme::List(), Set(Property::BorderColour, theme::kDisabled),
           Set(Property::CancelOnOutsideRelease, true)));
 // clang-format on
@@ -58,6 +58,7 @@ void ShowLanguagePopup(const LayoutNode& button) {
   BuildLanguagePopup();
   ShowLayoutPage(gLanguagePopupPage);
   const Rect below = button.view->GetBounds();
-  gLanguagePopupPage->view->SetLeft(below.left);
-  gLanguagePopupPage->view->SetTop(below.bottom + kGap);
+  CView& list = *gLanguagePopupPage->first_child->view;
+  list.SetLeft(below.left);
+  list.SetTop(below.bottom + kGap);
 }

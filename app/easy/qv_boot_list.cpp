@@ -1,4 +1,5 @@
 // The easy mode's boot order, as icons that the user drags.
+#include "app/advanced/frame_look.h"
 #include "app/easy/qv_look.h"
 #include "app/easy/qv_mode_page.h"
 #include "app/easy/qv_sections.h"
@@ -40,6 +41,9 @@ struct Extent {
 constexpr Extent kNormal = {230, 311, 245};
 constexpr Extent kExpanded = {0, 541, 473};
 
+constexpr int32_t kIconWidth = 271;
+constexpr int32_t kScrollBarRoom = 10;
+
 NodePtr gList;
 NodePtr gBoxAbove;
 bool gExpanded = false;
@@ -76,13 +80,14 @@ constexpr LayoutTemplateEntry kTemplate[] = {
 
 // clang-format off
 constexpr auto kStyles = StyleTable(
-    Style(kBootBox, Box(0, kNormal.box_top, kColumnWidth, kNormal.box_height)),
+    Style(kBootBox, Box(0, kNormal.box_top, kColumnWidth, kNormal.box_height),
+          frame_look::Navigation(NavigationMode::LeaveWithTab)),
     Style(kRule, ColumnRule()),
     Heading(kHeadingIcon, kTitle, kBootIcon, kColumnMargin, 275),
     Style(kHint, Box(kColumnMargin, 31, 176, 36), Line(kSmall, kSecondary)),
     Style(kSwitchAll, Box(190, 35, 94, 28), FramedButton(), Set(Property::TextSize, kSmall)),
-    Style(kList, Box(13, 66, 271, kNormal.list_height), Set(Property::Orientation, 0), ListLayout(0, 0),
-          Set(Property::CrossAxisExtra, 10)));
+    Style(kList, Box(13, 66, kIconWidth + kScrollBarRoom, kNormal.list_height), Set(Property::Orientation, 0),
+          ListLayout(0, 0)));
 // clang-format on
 
 void AppendBootIcon(uint16_t number) {
@@ -90,9 +95,9 @@ void AppendBootIcon(uint16_t number) {
   const auto row = Button(kBootOption + static_cast<StyleId>(kind), 0, 0, {}).Kind(LayoutItemKind::BootOption);
   LayoutNode& icon = AppendTemplateNode(*gList, row.Parameter(number).Reports());
   const PictureId picture = BootIconPicture(kind);
-  AddNodeProperties(icon, Size(271, 54) + Line(kMedium) + ActiveTextColours(kText, kText) + Frame(kBand, kBand) +
+  AddNodeProperties(icon, Size(kIconWidth, 54) + Line(kMedium) + ActiveTextColours(kText, kText) + Frame(kBand, kBand) +
                               HoverFrame(kDisabled, kBand) + FocusFrame(kAccent, kBand) +
-                              Set(Property::ButtonLayout, ButtonLayout::IconLeft) + Set(Property::TextPadding, 5) +
+                              Set(Property::ButtonLayout, ButtonLayout::IconLeft) + Set(Property::TextPadding, 5) + Set(Property::WrapText, true) +
                               Set(Property::IconSize, 48, Scale::Vertical) + Set(Property::Icon, picture));
 }
 

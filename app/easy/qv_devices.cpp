@@ -69,14 +69,14 @@ void AppendSlots(LayoutNode& box) {
   for (uint8_t slot = 0; slot < count; ++slot) {
     const int32_t y = kListTop + pitch * slot + (pitch - kLineHeight) / 2;
     AppendStyled(box, Image(kModulePicture, 0), At(3, y + 1) + PictureSize(44, 18) + Picture(kMemoryModule));
-    LayoutNode& line = AppendStyled(box, Label(kSlotLine, 0), Box(57, y, 292, kLineHeight) + Line(kSmall));
+    LayoutNode& line = AppendStyled(box, Label(kSlotLine, 0), Box(57, y, 292, kLineHeight) + Line(kMedium));
     SetNodeText(&line, GetDimmInfoText(slot));
   }
 }
 
 void AppendPorts(LayoutNode& list) {
   for (uint8_t row = 0; row < std::min(SystemInfoProviders.drive_row_count, kMaxPorts); ++row) {
-    const auto style = Size(353, kLineHeight) + Line(kSmall);
+    const auto style = Size(353, kLineHeight) + Line(kMedium);
     LayoutNode& line = AppendStyled(list, Label(kPortLine, 0, Str::NotAvailable), style);
     if (const auto text = GetDriveInfoText(row)) SetNodeText(&line, *text);
   }

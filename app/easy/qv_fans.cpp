@@ -166,9 +166,10 @@ void UpdateQvFanSpinners(bool animate) {
 }
 
 void UpdateQvFanGraph() {
+  if (!gGraph || !gGraph->widget) return;
   const FanCurveBlock* fan = GetCpuFanCurveBlock();
-  if (!fan || !gGraph || !gGraph->widget) return;
-  FanCurveBlock pixels = *fan;
+  FanCurveBlock pixels = fan ? *fan : FanCurveBlock{};
+  if (!fan) pixels.selected_profile = FanProfile{kFanProfiles};  // the graph has no curve for it
   for (FanCurve& curve : pixels.curves) FanCurveToPixels(curve, ScaleX(kPlot.Width()), ScaleY(kPlot.Height()));
   gGraph->As<CLineChart>()->SetFanCurve(pixels);
 }

@@ -76,7 +76,7 @@ constexpr LayoutTemplateEntry kTemplate[] = {
 constexpr int32_t kLineWidth = 268;
 constexpr int32_t kHeadline = 20;
 
-constexpr auto FittedText(uint32_t colour) { return Height(18) + Set(Property::FitWidth, true) + Line(kSmall, colour); }
+constexpr auto FittedText(uint32_t colour) { return Height(19) + Set(Property::FitWidth, true) + Line(kSmall, colour); }
 
 constexpr auto Reading(StyleId name, StyleId value, int32_t y) {
   return Style(name, Box(14, y, 204, 18), Line(kSmall, kSecondary)) +
@@ -88,11 +88,11 @@ constexpr auto kStyles = StyleTable(
     Style(kInformationPanel, Box(0, 78, 726, 128)),
     Style(kBoardBox, Box(18, 0, 280, 127)),
     Heading(kBoardHeadingIcon, kBoardTitle, kBoardIcon, 4, kLineWidth),
-    Style(kBoardLines, Box(4, 37, kLineWidth, 92)),
-    Style(kBoardLine, Size(kLineWidth, 18), Line(kSmall)),
-    Style(kCpuName, Paragraph(kLineWidth, kSmall)),
-    Style(kSpeedRow, Size(kLineWidth, 18)),
-    Style(kMemoryRow, Size(kLineWidth, 18)),
+    Style(kBoardLines, Box(4, 35, kLineWidth, 100)),
+    Style(kBoardLine, Size(kLineWidth, 19), Line(kSmall)),
+    Style(kCpuName, Paragraph(kLineWidth, kSmall), AlignText(Align::Start)),
+    Style(kSpeedRow, Size(kLineWidth, 19)),
+    Style(kMemoryRow, Size(kLineWidth, 19)),
     Style(kCaption, FittedText(kSecondary)),
     Style(kCpuSpeed, FittedText(kText)),
     Style(kMemory, FittedText(kText)),

@@ -25,7 +25,7 @@ using qv_look::kColumnWidth;
 
 enum : StyleId {
   kPage = 45056,
-  kContent = 45057,
+  kBackground = 45057,
   kHeaderPanel = 45058,
   kFooterPanel = 45059,
   kLogo = 45060,
@@ -53,28 +53,28 @@ enum : StyleId {
 
 constexpr LayoutTemplateEntry kTemplate[] = {
     Root(WidgetType::Page, kPage, LayoutItemKind::QvModePage),
-    Panel(kContent, kPage),
-    Image(kHeaderPanel, kContent),
-    Image(kFooterPanel, kContent),
-    Image(kColumnPanel, kContent),
-    Image(kLogo, kContent),
-    Image(kWordmark, kContent),
-    Label(kModeTitle, kContent, Str::QvMode),
-    Label(kVersionLine, kContent, Str::VersionLine),
+    Image(kBackground, kPage),
+    Image(kHeaderPanel, kPage),
+    Image(kFooterPanel, kPage),
+    Image(kColumnPanel, kPage),
+    Image(kLogo, kPage),
+    Image(kWordmark, kPage),
+    Label(kModeTitle, kPage, Str::QvMode),
+    Label(kVersionLine, kPage, Str::VersionLine),
 
-    Panel(kHeader, kContent),
+    Panel(kHeader, kPage),
     Panel(kClockHolder, kHeader),
     Widget(WidgetType::Clock, kClock, kClockHolder).Kind(LayoutItemKind::Button).Handler(OpenDateTimePage),
     Widget(WidgetType::HorizontalList, kButtonRow, kHeader),
     TooltipButton(kLanguageButton, kButtonRow, Str::LanguageButton, OnLanguageButtonEvent),
     TooltipButton(kWizardButton, kButtonRow, Str::TuningWizardButton, ShowTuningWizardOrTooltip),
 
-    Panel(kRightColumn, kContent),
+    Panel(kRightColumn, kPage),
     Panel(kBootMenuBox, kRightColumn),
     Image(kBootMenuRule, kBootMenuBox),
     Button(kBootMenuButton, kBootMenuBox, Str::QvBootMenu, ShowBootMenuPopup),
 
-    Grid(kBottomBar, kContent),
+    Grid(kBottomBar, kPage),
     Button(kDefaultButton, kBottomBar, Str::QvDefault, OnOptimizedDefaultsHotKey),
     Image(kBarSeparator, kBottomBar),
     Button(kSaveButton, kBottomBar, Str::QvSaveAndExit, OnSaveHotKey),
@@ -86,8 +86,8 @@ constexpr LayoutTemplateEntry kTemplate[] = {
 
 // clang-format off
 constexpr auto kStyles = StyleTable(
-    Style(kPage, FullScreen()),
-    Style(kContent, FullScreen(), Background(kScreen)),
+    Style(kPage, FullScreen(), Navigation(NavigationMode::LeaveWithTab)),
+    Style(kBackground, FullScreen(), Background(kScreen)),
     Style(kHeaderPanel, HeaderPanel()),
     Style(kFooterPanel, FooterPanel()),
     Style(kColumnPanel, Box(727, 81, kColumnWidth, 607), Background(kPanel)),
@@ -96,14 +96,14 @@ constexpr auto kStyles = StyleTable(
     Style(kModeTitle, ScreenTitle()),
     Style(kVersionLine, VersionLine()),
 
-    Style(kHeader, Box(0, 0, kScreenWidth, 80)),
+    Style(kHeader, Box(0, 0, kScreenWidth, 80), Navigation(NavigationMode::LeaveWithTab)),
     Style(kClockHolder, Box(22, 41, 170, 36)),
     Style(kClock, Clock()),
     Style(kButtonRow, Box(205, 49, 810, 24), ListLayout(0, 19), Set(Property::StopAtEnds, true)),
     Style(kLanguageButton, HeaderButton(picture::kLanguage)),
     Style(kWizardButton, HeaderButton(picture::kWizard)),
 
-    Style(kRightColumn, Box(727, 78, kColumnWidth, 608)),
+    Style(kRightColumn, Box(727, 78, kColumnWidth, 608), Navigation(NavigationMode::LeaveWithTab)),
     Style(kBootMenuBox, Box(0, 541, kColumnWidth, 66)),
     Style(kBootMenuRule, Box(16, 6, 265, 1), Background(kHairline)),
     Style(kBootMenuButton, Box(13, 18, 271, 40), FramedButton()),

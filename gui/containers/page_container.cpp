@@ -32,6 +32,8 @@ Navigation NavigationOf(NavigationMode mode) {
       return {PassUp, PassUp, MoveOrWrap, PassUp};
     case NavigationMode::RowStop:
       return {Ignore, Ignore, MoveOrStop, PassUp};
+    case NavigationMode::LeaveWithTab:
+      return {MoveOrPassUp, MoveOrPassUp, MoveOrPassUp, MoveOrPassUp};
     default:
       return {Ignore, Ignore, MoveOrPassUp, MoveOrWrap};
   }
@@ -54,7 +56,7 @@ Response ResponseTo(ViewMessage message, const Navigation& navigation) {
 }
 
 NavigationMode KnownMode(NavigationMode mode) {
-  return mode >= NavigationMode::Wrap && mode <= NavigationMode::Transparent ? mode : NavigationMode::RowWithTab;
+  return mode >= NavigationMode::Wrap && mode <= NavigationMode::LeaveWithTab ? mode : NavigationMode::RowWithTab;
 }
 
 }  // namespace

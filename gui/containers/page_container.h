@@ -10,7 +10,7 @@
 inline bool gPageAnimationIdle = true;
 
 // The values of Property::NavigationMode. Any other acts as RowWithTab. "Leaves" hands the key to the enclosing
-// container, as every mode but RowWithTab does with Tab. A page directly under the root always wraps.
+// container, as every mode without Tab in its name does with Tab. A page directly under the root always wraps.
 enum class NavigationMode : int32_t {
   Wrap = 0,          // All four arrows move, and wrap.
   Leave = 1,         // All four arrows move, and leave at the ends.
@@ -20,6 +20,7 @@ enum class NavigationMode : int32_t {
   RowLeave = 5,      // Left and Right move and wrap; Up and Down leave.
   RowStop = 6,       // Left and Right move, and stop at the ends.
   Transparent = 7,   // Every message goes to the enclosing container.
+  LeaveWithTab = 8,  // All four arrows and Tab move, and leave at the ends.
 };
 
 class CPageContainer : public CContainer, public CAnimationTarget, private CTickClient {

@@ -15,6 +15,8 @@ void CReorderListContainer::ApplyProperties(PropertyList properties) {
   CControl::ApplyProperties(properties);
   if (const auto axis = AxisOfOrientation(style_.orientation)) {
     layout_->SetVertical(axis->IsVertical());
+    // Only a view that scrolls no other way has a scroll bar.
+    if (axis->IsVertical()) scroll_view_->GetScroller().SetOrientation(Orientation::Vertical);
     layout_->SetLineMetrics(style_, *axis);
     const LayoutAxis across = axis->Across();
     for (CView* view : {GetInnerView(), viewport_, content_}) {

@@ -1,0 +1,20 @@
+"""What the easy mode costs: to appear, and to keep its readings and fans moving."""
+from bench_advanced_mode import SCREEN, frames, next_frame
+from conftest import COUNT_INSTRUCTIONS, TIMEOUT
+
+SECOND = 1_000_000_000
+
+
+def test_easy_mode(bench):
+    vm = bench.vm
+    vm.start_with_key("del", "trace-frames", "own-forms-only", qemu=COUNT_INSTRUCTIONS)
+    next_frame(vm, SCREEN)
+    vm.press("f7")
+    bench.record("easy_mode_frame", next_frame(vm, SCREEN).since_key, 150_000_000)
+
+    start = len(vm.log)
+    since = lambda: [frame for frame in frames(vm.log[start:]) if frame.since_key >= SECOND]
+    vm.wait_until(lambda: any(frame.since_key >= 2 * SECOND for frame in since()), "two seconds", TIMEOUT, pause=0.5)
+    idle = [frame.ticks for frame in since() if frame.since_key < 2 * SECOND]
+    assert len(idle) >= 20, "the fans do not turn"
+    bench.record("easy_mode_second", sum(idle), 60_000_000)

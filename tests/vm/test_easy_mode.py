@@ -1,0 +1,88 @@
+"""The easy mode on real firmware."""
+import struct
+
+from harness import boot_variables, setup
+from harness.boot_variables import NVME, SATA, USB
+
+# Regions, as (left, top, right, bottom).
+TEMPERATURE_GRAPH = (298, 145, 498, 195)
+CPU_TEMPERATURE = (300, 119, 400, 147)
+CPU_FAN_SPINNER = (22, 481, 53, 512)
+CHASSIS_FAN_1 = (236, 494, 360, 518)
+MODE_BUTTON = (810, 254, 934, 278)
+DIALOG = (256, 229, 768, 639)
+
+RIGHT_ARROW = (952, 266)
+BOOT_ICON_X = 760
+TUNING_MODE_BYTE = 459
+HIDDEN = 8
+
+
+def boot_icon_y(index):
+    return 374 + 54 * index + 27
+
+
+def wait_for_easy_mode(vm):
+    vm.wait_for_text("DRAM Status", (18, 215, 300, 243))
+
+
+def wait_for_change(vm, region):
+    before = vm.screenshot().crop(region).tobytes()
+    vm.wait_until(lambda: vm.screenshot().crop(region).tobytes() != before, f"{region} to change")
+
+
+def has_red(vm, region):
+    return any(red > 0xC0 and green < 0x30 for red, green, _ in vm.screenshot().crop(region).getdata())
+
+
+def test_readings_move_and_a_hot_processor_turns_red(vm):
+    setup.enter_setup(vm, "sensors=0A00:850,0A06:0")
+    vm.press("f7")
+    wait_for_easy_mode(vm)
+    vm.wait_for_text("8-Core Processor", (18, 110, 290, 200))
+    vm.wait_for_text("N/A", CHASSIS_FAN_1)
+    assert has_red(vm, CPU_TEMPERATURE)
+    wait_for_change(vm, CPU_FAN_SPINNER)
+    wait_for_change(vm, TEMPERATURE_GRAPH)
+    vm.screenshot("hot")
+    vm.press("f7")
+    setup.wait_for_advanced_mode(vm)
+
+
+def test_a_dragged_order_and_a_tuning_mode_outlast_the_reset(vm):
+    hidden = 0x20
+    boot_variables.set_boot_option(vm, hidden, "Recovery", boot_variables.node(4, 4, bytes(2)))
+    name = f"Boot{hidden:04X}"
+    boot_variables.set_global(vm, name, struct.pack("<I", 1 | HIDDEN) + vm.variables.get(name)[4:])
+    setup.enter_setup(vm)
+    vm.stop()
+    others = [number for number in boot_variables.boot_order(vm) if number not in (SATA, hidden, NVME, USB)]
+    boot_variables.set_boot_order(vm, SATA, hidden, NVME, USB, *others)
+
+    setup.enter_setup(vm)
+    vm.press("f7")
+    wait_for_easy_mode(vm)
+    vm.screenshot("easy")
+    vm.click(*RIGHT_ARROW)
+    vm.wait_until(lambda: has_red(vm, MODE_BUTTON), "KORU Optimal")
+
+    vm.move(BOOT_ICON_X, boot_icon_y(1))
+    vm.button(True)
+    first_icon = (790, boot_icon_y(0) - 24, 1000, boot_icon_y(0) + 24)
+    vm.wait_until(lambda: vm.move(BOOT_ICON_X, boot_icon_y(0) - 15) or vm.find_text("NVMe", first_icon), "the drag")
+    vm.button(False)
+    vm.press("f10")
+    vm.wait_for_text("Save", DIALOG)
+    vm.press("enter")
+    vm.wait_for_reset()
+    assert boot_variables.boot_order(vm) == [NVME, hidden, SATA, USB, *others]
+    assert vm.variables.get("Setup")[TUNING_MODE_BYTE] == 2
+
+    vm.power_on_key("del")
+    setup.wait_for_advanced_mode(vm)
+    vm.press("f7")
+    wait_for_easy_mode(vm)
+    assert has_red(vm, MODE_BUTTON)
+    vm.screenshot("saved")
+    vm.start()
+    vm.wait_for_log("loader: NVMe")
