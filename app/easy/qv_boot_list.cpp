@@ -97,8 +97,9 @@ void AppendBootIcon(uint16_t number) {
   const PictureId picture = BootIconPicture(kind);
   AddNodeProperties(icon, Size(kIconWidth, 54) + Line(kMedium) + ActiveTextColours(kText, kText) + Frame(kBand, kBand) +
                               HoverFrame(kDisabled, kBand) + FocusFrame(kAccent, kBand) +
-                              Set(Property::ButtonLayout, ButtonLayout::IconLeft) + Set(Property::TextPadding, 5) + Set(Property::WrapText, true) +
-                              Set(Property::IconSize, 48, Scale::Vertical) + Set(Property::Icon, picture));
+                              Set(Property::ButtonLayout, ButtonLayout::IconLeft) + Set(Property::TextPadding, 8) +
+                              Set(Property::WrapText, true) + Set(Property::IconSize, 48, Scale::Vertical) +
+                              Set(Property::Icon, picture));
 }
 
 MutableByteSpan FindCachedVariableBuffer(std::u16string_view name, const EFI_GUID& guid) {

@@ -137,9 +137,9 @@ struct Tuning : EasyMode {
 
 TEST_F(Tuning, TheArrowsGoRoundThePresetsAndASaveKeepsTheChoice) {
   EnterEasyMode();
-  EXPECT_THAT(ModesAfter({kRightArrow, kRightArrow, kLeftArrow, kLeftArrow, kLeftArrow, kLeftArrow}),
-              ElementsAre(u"KORU Optimal", u"Power Saving", u"KORU Optimal", u"Normal", u"Power Saving",
-                          u"KORU Optimal"));
+  EXPECT_THAT(
+      ModesAfter({kRightArrow, kRightArrow, kLeftArrow, kLeftArrow, kLeftArrow, kLeftArrow}),
+      ElementsAre(u"KORU Optimal", u"Power Saving", u"KORU Optimal", u"Normal", u"Power Saving", u"KORU Optimal"));
   Wait(500);
   Screenshot("optimal");
   SaveAndReset();

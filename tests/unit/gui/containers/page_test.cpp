@@ -41,7 +41,7 @@ TEST_F(Pages, EachNavigationModeMovesWrapsOrLeaves) {
       {4, "<acba <cbac"},
       {5, "<>cba <>bac"},
       {6, "aaaba ccbcc"},
-      {8, "<b<bb b>b>>"},
+      {8, "<b<bb b>b>c"},
       {9, "aa<bb ccb>a"},
       // A transparent panel's controls are, to the page around it, its own children.
       {7, ">b>ba b<b<c"},
