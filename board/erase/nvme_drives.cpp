@@ -97,17 +97,21 @@ struct NvmeIdentity {
   NVME_NAMESPACE_DATA space;
 };
 
+// A controller may count hundreds of namespaces that are not in use, and answers for them with zeros.
+bool IsActive(const NVME_NAMESPACE_DATA& space) { return space.Size != 0; }
+
 EFI_STATUS IdentifyNamespace(NvmeController& controller, uint32_t namespace_id, NvmeIdentity& identity) {
   using enum NvmeIdentifyKind;
+  EFI_STATUS status = NvmeIdentify(controller, namespace_id, Namespace, MutableBytesOf(identity.space));
+  if (EFI_ERROR(status) || !IsActive(identity.space)) return status;
   // Some controllers describe themselves only when no namespace is named.
-  EFI_STATUS status = NvmeIdentify(controller, namespace_id, Controller, MutableBytesOf(identity.controller));
-  if (EFI_ERROR(status)) status = NvmeIdentify(controller, 0, Controller, MutableBytesOf(identity.controller));
-  return EFI_ERROR(status) ? status : NvmeIdentify(controller, namespace_id, Namespace, MutableBytesOf(identity.space));
+  status = NvmeIdentify(controller, namespace_id, Controller, MutableBytesOf(identity.controller));
+  return EFI_ERROR(status) ? NvmeIdentify(controller, 0, Controller, MutableBytesOf(identity.controller)) : status;
 }
 
 std::unique_ptr<EraseDriveRecord> BuildNvmeEraseRecord(EFI_HANDLE handle, NvmeController& controller,
                                                        uint32_t namespace_id, const NvmeIdentity& identity) {
-  if (!HandleProtocol<EFI_DEVICE_PATH_PROTOCOL>(handle)) return nullptr;
+  if (!IsActive(identity.space) || !HandleProtocol<EFI_DEVICE_PATH_PROTOCOL>(handle)) return nullptr;
   const NvmeErase support = GetNvmeEraseSupport(handle, identity.controller);
   auto drive = std::make_unique<NvmeDrive>(controller, namespace_id, support);
   drive->port = u"M2: ";

@@ -148,8 +148,13 @@ EFI_STRING_ID StatusText(EraseDriveStatus status) {
   return kTexts[static_cast<size_t>(status)];
 }
 
+// Asking every namespace takes a while, so it waits until the page is wanted.
 void BuildSecureEraseRows() {
+  gSelectedDrive = nullptr;
+  gDrives.clear();
+  EnumerateEraseDrives(gDrives);
   LayoutNode& list = *FindLayoutNodeByStyleId(gPage, kDriveList);
+  FreeLayoutChildren(&list);
   for (uint32_t index = 0; index < gDrives.size(); ++index) {
     const EraseDriveRecord& drive = *gDrives[index];
     LayoutNode& row = AppendTemplateNode(list, Grid(kRow, kDriveList));
@@ -163,7 +168,7 @@ void BuildSecureEraseRows() {
     add_cell(kCapacityCell, drive.capacity);
   }
   ApplyStyleTable(&list, kStyles);
-  if (gDrives.empty()) SetNodeText(FindLayoutNodeByStyleId(gPage, kNoDrives), Str::EraseNoDrives);
+  SetNodeText(FindLayoutNodeByStyleId(gPage, kNoDrives), gDrives.empty() ? HiiText(Str::EraseNoDrives) : u"");
 }
 
 void BuildSecureEraseTemplate() {
@@ -237,12 +242,7 @@ void ReadSecureEraseRequest() {
 
 void BuildSecureErasePage() {
   FreeLayoutTree(gPage);
-  gSelectedDrive = nullptr;
-  gDrives.clear();
-  if (IsSataInRaidMode().value_or(true)) return;
-  EnumerateEraseDrives(gDrives);
-  BuildSecureEraseTemplate();
-  BuildSecureEraseRows();
+  if (!IsSataInRaidMode().value_or(true)) BuildSecureEraseTemplate();
 }
 
 void OpenSecureErase() {
@@ -264,6 +264,7 @@ void ResumeSecureErase() {
   }
   gMainPage = gPage;
   gMainPageFocus = &gPage->item;
+  BuildSecureEraseRows();
   RefreshLayoutValues(gPage);
   ReturnToMainPage();
 }

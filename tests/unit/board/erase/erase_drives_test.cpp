@@ -38,6 +38,7 @@ TEST_F(EraseDrives, ListsMarkedNamespacesAndThenSataDrivesUntilOneDoesNotAnswer)
   AddSata();
   AddNvme("Two spaces").namespaces = 2;
   AddNvme("Unmarked", false);
+  AddNvme("Namespace not in use").space = {};
   FakeNvme& last = AddNvme("Absurd");
   last.space.Formats[1].BlockSizeLog2 = 200;
   EXPECT_THAT(List(), ElementsAre(u"M2: |Two spaces|1000.2GB", u"M2: |Two spaces|1000.2GB", u"M2: |Absurd|0.0GB",

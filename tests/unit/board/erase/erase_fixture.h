@@ -18,7 +18,7 @@ struct FakeNvme : EFI_NVM_EXPRESS_PASS_THRU_PROTOCOL, EFI_PCI_IO_PROTOCOL {
     std::ranges::fill(identity.Model, ' ');
     std::ranges::copy(model, identity.Model);
     identity.AdminCommands = identity.kHasFormatNvm;
-    space.Capacity = 244'190'646;
+    space.Size = space.Capacity = 244'190'646;
     space.CurrentFormat = 0x11;
     space.Formats[1].BlockSizeLog2 = 12;
     GetNextNamespace = [](Controller* self, uint32_t* id) {
