@@ -50,13 +50,14 @@ def test_readings_move_and_a_hot_processor_turns_red(vm):
 
 
 def test_a_dragged_order_and_a_tuning_mode_outlast_the_reset(vm):
-    hidden = 0x20
-    boot_variables.set_boot_option(vm, hidden, "Recovery", boot_variables.node(4, 4, bytes(2)))
+    hidden, *others = range(0x20, 0x29)
+    for number in hidden, *others:
+        boot_variables.set_boot_option(vm, number, f"System {number}", boot_variables.node(4, 4, bytes(2)))
     name = f"Boot{hidden:04X}"
     boot_variables.set_global(vm, name, struct.pack("<I", 1 | HIDDEN) + vm.variables.get(name)[4:])
     setup.enter_setup(vm)
     vm.stop()
-    boot_variables.set_boot_order(vm, SATA, hidden, NVME, USB)
+    boot_variables.set_boot_order(vm, SATA, hidden, NVME, USB, *others)
 
     setup.enter_setup(vm)
     vm.press("f7")
@@ -75,7 +76,7 @@ def test_a_dragged_order_and_a_tuning_mode_outlast_the_reset(vm):
     vm.press("enter")
     vm.wait_for_reset()
     # The generic firmware appends options of its own at each power-on.
-    assert boot_variables.boot_order(vm)[:4] == [NVME, hidden, SATA, USB]
+    assert boot_variables.boot_order(vm)[:12] == [NVME, hidden, SATA, USB, *others]
     assert vm.variables.get("Setup")[TUNING_MODE_BYTE] == 2
 
     vm.power_on_key("del")
