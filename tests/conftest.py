@@ -6,6 +6,7 @@ import pytest
 
 from harness.vm import Vm
 from koru.command import ROOT
+from koru.peer import Peer
 
 
 @pytest.fixture
@@ -22,3 +23,11 @@ def vm(request):
     for bulk in [*folder.glob("*.img"), *folder.glob("*.ppm")]:
         bulk.unlink()
     print(f"See {folder}. The log ends with:", *machine.log.splitlines()[-25:], sep="\n")
+
+
+@pytest.fixture
+def peer(vm):
+    """The Linux guest with the network's servers, not yet started. vm.start(options=peer.cable) plugs into it."""
+    guest = Peer(vm.folder)
+    yield guest
+    guest.stop()

@@ -16,10 +16,10 @@ class Bench:
         self.vm = vm
         self._record_property = record_property
 
-    def start(self, *board, application=None):
+    def start(self, *board, application=None, qemu=()):
         """Starts the board, or the application made from tests/bench/<application>.cpp."""
         options = ["--application", BUILD / f"{application}.efi"] if application else []
-        return self.vm.start(*board, options=options, qemu=COUNT_INSTRUCTIONS)
+        return self.vm.start(*board, options=options, qemu=[*COUNT_INSTRUCTIONS, *qemu])
 
     def figure(self, name):
         """Waits for the guest to log "bench: <name> <number>"."""

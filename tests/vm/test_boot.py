@@ -7,7 +7,7 @@ import struct
 from PIL import Image
 
 from harness import boot_variables as boot
-from harness import linux
+from koru import linux
 from koru.hii import ucs2
 from koru.machine import BUILD
 

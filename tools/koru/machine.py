@@ -64,7 +64,9 @@ def drive(name, disk):
     return ["-drive", f"if=none,id={name},format=raw,cache=unsafe,file={escaped(disk.path)}"]
 
 
-def qemu_command(state, board=(), display="1024x768", application=None, network="user,restrict=on"):
+def qemu_command(state, board=(), display="1024x768", application=None, link=None):
+    """`link` is the loopback port at the other end of the network cable."""
+    network = f"socket,connect=127.0.0.1:{link}" if link else "user,restrict=on"
     return [
         "qemu-system-x86_64", "-name", "Koru Setup", "-nodefaults", "-machine", "q35", "-m", "1024",
         "-accel", "tcg,tb-size=128", "-cpu", "EPYC-Rome,check=off", "-rtc", "base=localtime",

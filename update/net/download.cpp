@@ -5,6 +5,7 @@
 #include "platform/base/byte_reader.h"
 #include "platform/base/device_path_nodes.h"
 #include "platform/base/protocol.h"
+#include "update/files/file_io.h"
 
 BackupFileName gStg2BackupFileNames1[1] = {{u"\\Download.zip"}};
 
@@ -20,38 +21,15 @@ bool IsRootBridgeStick(EFI_HANDLE volume) {
          IsNode(NextNode(NextNode(node)), MESSAGING_DEVICE_PATH, MSG_USB_DP);
 }
 
-// An older, longer file must not keep its tail.
-EFI_STATUS Truncate(EFI_FILE_PROTOCOL* file) {
-  struct {
-    EFI_FILE_INFO info;
-    char16_t name[256];
-  } record{};
-  size_t size = sizeof(record);
-  const EFI_STATUS status = file->GetInfo(file, &EFI_FILE_INFO::kGuid, &size, &record);
-  if (EFI_ERROR(status)) return status;
-  if (record.info.Attribute & EFI_FILE_DIRECTORY) return EFI_ACCESS_DENIED;
-  if (std::exchange(record.info.FileSize, 0) == 0) return EFI_SUCCESS;
-  return file->SetInfo(file, &EFI_FILE_INFO::kGuid, size, &record);
-}
-
 EFI_STATUS WriteToRoot(EFI_HANDLE volume, const char16_t* name, ByteSpan contents) {
-  auto* file_system = HandleProtocol<EFI_SIMPLE_FILE_SYSTEM_PROTOCOL>(volume);
-  ScopedFile root, file;
-  EFI_STATUS status = file_system ? file_system->OpenVolume(file_system, Out(root)) : EFI_NO_MEDIA;
-  if (EFI_ERROR(status)) return status;
-  status = root->Open(root.get(), Out(file), name, EFI_FILE_MODE_CREATE | EFI_FILE_MODE_READ | EFI_FILE_MODE_WRITE, 0);
+  const ScopedFile root = OpenVolumeRoot(volume);
+  const SaveResult result = root ? SaveFile(*root, name, contents) : SaveResult::NotCreated;
+  EFI_STATUS status = result == SaveResult::NotCreated ? EFI_ACCESS_DENIED : EFI_SUCCESS;
   DebugPrint("QRT #3 READ file EFI_FILE_MODE_WRITE Status2 = %r\n", status);
-  if (!EFI_ERROR(status)) status = Truncate(file.get());
   if (EFI_ERROR(status)) return status;
-
-  size_t size = contents.size();
-  status = file->Write(file.get(), &size, contents.data());
-  DebugPrint("QRT #4 FileHandleWrite Status = %r\n", status);
-  EFI_FILE_PROTOCOL* written = file.release();
-  // Half an image is not left for someone to flash later.
-  const EFI_STATUS closed = EFI_ERROR(status) ? written->Delete(written) : written->Close(written);
-  DebugPrint("QRT #5 FileHandleClose Status = %r\n", closed);
-  return EFI_ERROR(status) ? status : closed;
+  if (result == SaveResult::NotWritten) status = EFI_DEVICE_ERROR;
+  DebugPrint("QRT #4 FileHandleWrite Status = %r\nQRT #5 FileHandleClose Status = %r\n", status, status);
+  return status;
 }
 
 }  // namespace

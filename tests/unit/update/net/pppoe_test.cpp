@@ -1,0 +1,166 @@
+// Discovery and session framing, against a scripted concentrator.
+#include <gmock/gmock.h>
+
+#include "platform/uefi/pppoe_data.h"
+#include "tests/firmware/firmware.h"
+#include "tests/support/fake_network.h"
+#include "tests/support/secret_watch.h"
+#include "update/connection.h"
+
+namespace {
+
+using testing::ElementsAre;
+using testing::HasSubstr;
+
+constexpr uint8_t kPadi = 0x09, kPadr = 0x19, kPadt = 0xA7;
+constexpr ConnectionRequest kLogin = {ConnectionType::Pppoe, u"koru", u"Wintergreen-of-exactly-forty-characters!"};
+
+// In its answers "UU" stands for the request's Host-Uniq counter, and "II" for its PPP identifier.
+struct Concentrator {
+  explicit Concentrator(FakeNetworkCard& on) : card(on) {
+    card.on_frame = [this](const Frame& frame) { frame[15] ? OnDiscovery(frame) : OnSession(frame); };
+  }
+
+  void OnDiscovery(const Frame& frame) {
+    requests.push_back(frame);
+    if (frame[15] == kPadi) Send(pado_head + "8863 1107 0000", pado, "UU", frame[32]);
+    if (frame[15] == kPadr) Send(pads_head + "8863 1165 1234", pads, "UU", frame[32]);
+  }
+
+  void OnSession(const Frame& frame) {
+    const std::string request = Format("%02X%02X %02X", frame[20], frame[21], frame[22]);
+    for (const char* answer : answers[request]) Send(session_head, answer, "II", frame[23]);
+  }
+
+  void Send(const std::string& head, std::string payload, const char* mark, uint8_t value) {
+    if (const size_t at = payload.find(mark); at != payload.npos) payload.replace(at, 2, Format("%02X", value));
+    card.Deliver(HexBytes(head + Format("%04X", HexBytes(payload).size() + overstated) + payload));
+  }
+
+  std::vector<uint8_t> Codes() const {
+    std::vector<uint8_t> codes;
+    for (const Frame& request : requests) codes.push_back(request[15]);
+    return codes;
+  }
+
+  FakeNetworkCard& card;
+  std::string pado_head = "020000000001 0200000000ac", pads_head = pado_head;
+  std::string session_head = pado_head + "8864 1100 1234";
+  std::string pado = "0102 0002 'ac' 0101 0004 'BIOS' 0101 0001 'x' 0103 0004 UU000000 0104 0002 c00c";
+  std::string pads = "0101 0004 'BIOS' 0103 0004 UU000000";
+  size_t overstated = 0;
+  std::map<std::string, std::vector<const char*>> answers = {
+      {"C021 01", {"c021 02 II 0004", "c021 01 01 0008 0304c023"}},
+      {"C023 01", {"c023 02 II 0004"}},
+      {"8021 01", {"8021 03 II 0010 03060a400064 810601010101"}},
+  };
+  std::vector<Frame> requests;
+};
+
+class PppoeTest : public testing::Test {
+ protected:
+  // Grants the addresses at the second asking.
+  static void Welcome(Concentrator& concentrator) {
+    concentrator.card.on_frame = [&concentrator, answer = concentrator.card.on_frame](const Frame& frame) {
+      if (frame.size() > 28 && frame[20] == 0x80 && frame[28] == 10) {
+        concentrator.answers["8021 01"] = {"8021 02 II 0004", "8021 01 01 000a 03060a400001"};
+      }
+      answer(frame);
+    };
+  }
+
+  fake::Machine& machine_ = fake::PowerOn();
+  FakeNetworkCard card_;
+};
+
+TEST_F(PppoeTest, ASessionIsPublishedAndEndedCleanly) {
+  Concentrator concentrator(card_);
+  Welcome(concentrator);
+  ASSERT_EQ(ConnectUpdateServer(kLogin), EFI_SUCCESS);
+  EXPECT_THAT(concentrator.requests,
+              ElementsAre(HexBytes("ffffffffffff 020000000001 8863 1109 0000 0010 0101 0004 'BIOS' 0103 0004 01000000"),
+                          HexBytes("0200000000ac 020000000001 8863 1119 0000 0016 0101 0004 'BIOS' 0103 0004 02000000"
+                                   "0104 0002 c00c")));
+  const KoruPppoeData& published = *LocateProtocol<KoruPppoeData>();
+  EXPECT_TRUE(std::ranges::equal(BytesOf(published), HexBytes("01 020000000001 0200000000ac 00 6488 11 00 1234 2100")));
+  EXPECT_THAT(card_.dns_servers_asked, ElementsAre(EFI_IPv4_ADDRESS{1, 1, 1, 1}));
+  EXPECT_EQ(card_.web.access_point.StationAddress, (EFI_IPv4_ADDRESS{10, 64, 0, 100}));
+  EXPECT_EQ(card_.web.access_point.SubnetMask, (EFI_IPv4_ADDRESS{255, 255, 255, 255}));
+
+  StopUpdateLink();
+  EXPECT_EQ(concentrator.requests.back(), HexBytes("0200000000ac 020000000001 8863 11a7 1234 0000"));
+  EXPECT_EQ(published.Active, 0);
+  EXPECT_EQ(card_.Outstanding(), 0);
+  EXPECT_EQ(machine_.events.ArmedTimers(), 0);
+  EXPECT_THAT(machine_.status_codes.log, testing::Not(testing::ContainsRegex("57 69 6[Ee] 74")));
+}
+
+TEST_F(PppoeTest, ThePasswordIsWipedEverywhere) {
+  Concentrator concentrator(card_);
+  Welcome(concentrator);
+  // The fake card's own copy of the frame is not the client's fault.
+  card_.on_frame = [answer = card_.on_frame](const Frame& frame) {
+    answer(frame);
+    WipeMemory(const_cast<uint8_t*>(frame.data()), frame.size());
+  };
+  const SecretWatch watch(kLogin.password);
+  ASSERT_EQ(ConnectUpdateServer(kLogin), EFI_SUCCESS);
+  StopUpdateLink();
+  EXPECT_EQ(watch.Findings(), "");
+}
+
+TEST_F(PppoeTest, UnacceptableAnswersEndInFailureWithinBounds) {
+  const std::vector<uint8_t> six_padis(6, kPadi), six_padrs = {kPadi, kPadr, kPadr, kPadr, kPadr, kPadr, kPadr};
+  const std::vector<uint8_t> ended = {kPadi, kPadr, kPadt};
+  const struct {
+    const char* log;
+    void (*spoil)(Concentrator&);
+    std::vector<uint8_t> codes;
+  } cases[] = {
+      {"CheckPassFlag", [](auto& c) { c.pado = "0102 0000 0101 0003 'ISP' 0103 0004 UU000000"; }, six_padis},
+      {"ERROR Type", [](auto& c) { c.pado += "0202 0000"; }, six_padis},
+      {"wrong length", [](auto& c) { c.pado += "0103 0001 00"; }, six_padis},
+      {"Tags is Invalid", [](auto& c) { c.pado += "0105 0002 00"; }, six_padis},
+      {"Wrong Length", [](auto& c) { c.overstated = 1; }, six_padis},
+      {"broadcast", [](auto& c) { c.pado_head = "ffffffffffff 0200000000ac"; }, six_padis},
+      {"ErrorType: Generic-Error", [](auto& c) { c.pads += "0203 0000"; }, six_padrs},
+      {"not from expected", [](auto& c) { c.pads_head = "020000000001 020000000bad"; }, six_padrs},
+      {"Discovery fail", [](auto& c) { c.pads = "0101 0003 'ISP' 0103 0004 UU000000"; }, ended},
+      {"Session id is no match", [](auto& c) { c.session_head.back() = '5'; }, ended},
+      {"PAP_FAIL", [](auto& c) { c.answers["C023 01"] = {"c023 03 II 0004"}; }, ended},
+      {"IPCP_FAIL", [](auto& c) { c.answers["8021 01"] = {}; }, ended},
+  };
+  for (const auto& [log, spoil, codes] : cases) {
+    SCOPED_TRACE(log);
+    Concentrator concentrator(card_);
+    spoil(concentrator);
+    machine_.status_codes.log.clear();
+    const uint64_t start = machine_.events.Now();
+    EXPECT_TRUE(EFI_ERROR(ConnectUpdateServer(kLogin)));
+    EXPECT_LE(machine_.events.Now() - start, 31 * kTimerSecond);
+    EXPECT_THAT(machine_.status_codes.log, HasSubstr(log));
+    EXPECT_EQ(concentrator.Codes(), codes);
+    EXPECT_EQ(card_.Outstanding() + machine_.events.ArmedTimers(), 0);
+  }
+}
+
+TEST_F(PppoeTest, TheFirstDeviceIsLetGoBeforeTheSecondIsTried) {
+  FakeNetworkCard second;
+  Concentrator concentrator(second);
+  Welcome(concentrator);
+  concentrator.pado += "0104 0030" + std::string(2 * 0x30, '0');
+  ASSERT_EQ(ConnectUpdateServer(kLogin), EFI_SUCCESS);
+  EXPECT_EQ(concentrator.requests[1].size(), concentrator.requests[0].size()) << "that cookie does not fit";
+  EXPECT_EQ(card_.Outstanding(), 0);
+  EXPECT_EQ(second.dns_queries.size(), 1);
+}
+
+TEST_F(PppoeTest, ALoginThatIsTooLongIsRefusedNotCut) {
+  Concentrator concentrator(card_);
+  const std::u16string long_text(kMaxPppoeLoginLength + 1, 'x');
+  EXPECT_EQ(ConnectUpdateServer({ConnectionType::Pppoe, long_text, u""}), EFI_INVALID_PARAMETER);
+  EXPECT_EQ(ConnectUpdateServer({ConnectionType::Pppoe, u"", long_text}), EFI_INVALID_PARAMETER);
+  EXPECT_TRUE(concentrator.requests.empty());
+}
+
+}  // namespace
