@@ -96,7 +96,8 @@ class FakeTcp : public EFI_TCP4_PROTOCOL {
 
   EFI_STATUS TakeRequest(EFI_TCP4_IO_TOKEN* token) {
     const NETWORK_FRAGMENT& text = token->TxData->FragmentTable[0];
-    const std::string& request = server_.requests.emplace_back(static_cast<char*>(text.FragmentBuffer), text.FragmentLength);
+    const std::string& request =
+        server_.requests.emplace_back(static_cast<char*>(text.FragmentBuffer), text.FragmentLength);
     const size_t path_start = request.find(' ') + 1;
     const auto found = server_.responses.find(request.substr(path_start, request.find(' ', path_start) - path_start));
     unsent_ = "HTTP/1.1 404 Not Found\r\nContent-Length: 4\r\n\r\ngone";
@@ -108,7 +109,8 @@ class FakeTcp : public EFI_TCP4_PROTOCOL {
   EFI_STATUS Deliver() {
     CompleteToken(transmit_, EFI_SUCCESS);
     if (!receive_) return IdlePoll();
-    if (unsent_.empty()) return server_.closes_after_response ? CompleteToken(receive_, EFI_CONNECTION_FIN) : IdlePoll();
+    if (unsent_.empty())
+      return server_.closes_after_response ? CompleteToken(receive_, EFI_CONNECTION_FIN) : IdlePoll();
     NETWORK_FRAGMENT& room = receive_->RxData->FragmentTable[0];
     const size_t size = unsent_.copy(static_cast<char*>(room.FragmentBuffer),
                                      std::min<size_t>(server_.segment_size, room.FragmentLength));

@@ -19,7 +19,8 @@ using Dhcp = FakeNetworkCard::Dhcp;
 constexpr char kModel[] = "ZYG VANTA Q100-K DARIVI";
 constexpr EFI_IPv4_ADDRESS kPublicDns = {8, 8, 8, 8};
 constexpr ConnectionRequest kDhcp = {ConnectionType::Dhcp};
-constexpr ConnectionRequest kFixed = {ConnectionType::FixedIp, {}, {}, {10, 0, 0, 5}, {255, 0, 0, 0}, {10, 0, 0, 1}, {10, 0, 0, 2}};
+constexpr ConnectionRequest kFixed = {ConnectionType::FixedIp, {},           {}, {10, 0, 0, 5}, {255, 0, 0, 0},
+                                      {10, 0, 0, 1},           {10, 0, 0, 2}};
 
 Frame Silence(const Frame&) { return {}; }
 
@@ -91,7 +92,8 @@ TEST_F(ConnectionTest, EachFailureLeavesNothingBehindAndTheNextAttemptWorks) {
       {"korucable->Start = EFI_TIMEOUT", [&] { card_.dhcp = Dhcp::Silent; }},
       {"korucable->Start = EFI_NO_MAPPING", [&] { card_.dhcp = Dhcp::Aborts; }},
       {"korudns->GetIPbyName = EFI_TIMEOUT", [&] { card_.dns = Silence; }},
-      {"korudns->GetIPbyName", [&] { card_.dns = [](Frame query) { return query[2] = 0x81, query[3] = 0x83, query; }; }},
+      {"korudns->GetIPbyName",
+       [&] { card_.dns = [](Frame query) { return query[2] = 0x81, query[3] = 0x83, query; }; }},
       {"koruhttp->HTTPConnect", [&] { card_.web.connect_status = EFI_CONNECTION_REFUSED; }},
   };
   const size_t events = machine_.events.OpenEvents();
@@ -141,7 +143,8 @@ TEST_F(ConnectionTest, AnIndexWithoutASafePathOffersNothing) {
 TEST_F(ConnectionTest, ResponsesAreReadHoweverTheyAreCut) {
   const std::string zip = ZipOf("A", HexBytes("'image'"));
   card_.web.responses["/pub/new.zip"] =
-      Format("HTTP/1.1 200 OK\r\nX-Content-Length: 1\r\ncontent-length:%u\r\nServer: x\r\n\r\n", zip.size()) + zip + "excess";
+      Format("HTTP/1.1 200 OK\r\nX-Content-Length: 1\r\ncontent-length:%u\r\nServer: x\r\n\r\n", zip.size()) + zip +
+      "excess";
   ASSERT_EQ(ConnectUpdateServer(kDhcp), EFI_SUCCESS);
   for (const size_t segment_size : {1, 7, 4096}) {
     card_.web.segment_size = segment_size;
@@ -225,8 +228,12 @@ TEST_F(ConnectionTest, DnsAnswersAreCheckedAndBounded) {
 TEST(StrToIPv4, WritesOnlyAWholeAddress) {
   const EFI_IPv4_ADDRESS untouched = {9, 9, 9, 9};
   const std::pair<const char16_t*, EFI_IPv4_ADDRESS> cases[] = {
-      {u" 255.0.010.1 x", {255, 0, 10, 1}}, {u".1.2.3", {0, 1, 2, 3}}, {u"1.2.3", untouched},
-      {u"1.2.3.256", untouched},            {u"1..2.3", untouched},    {u"1.2.3.4.", untouched},
+      {u" 255.0.010.1 x", {255, 0, 10, 1}},
+      {u".1.2.3", {0, 1, 2, 3}},
+      {u"1.2.3", untouched},
+      {u"1.2.3.256", untouched},
+      {u"1..2.3", untouched},
+      {u"1.2.3.4.", untouched},
   };
   for (const auto& [text, expected] : cases) {
     EFI_IPv4_ADDRESS address = untouched;

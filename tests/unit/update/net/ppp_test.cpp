@@ -125,7 +125,8 @@ TEST_F(PppTest, ThePeersLcpOptionsAreJudged) {
   for (const auto& [options, answer] : cases) {
     EXPECT_THAT(Peer("c021 01" + options), ElementsAre(StartsWith(answer))) << options;
   }
-  for (const char* broken : {"0100", "0701 00", "0209 00", "07"}) EXPECT_THAT(Peer(std::string("c021 01") + broken), IsEmpty());
+  for (const char* broken : {"0100", "0701 00", "0209 00", "07"})
+    EXPECT_THAT(Peer(std::string("c021 01") + broken), IsEmpty());
   EXPECT_THAT(Raw(HexBytes("c021 01 01 0009 0702")), IsEmpty());
 }
 
@@ -186,7 +187,11 @@ const Ending kEndings[] = {
 INSTANTIATE_TEST_SUITE_P(Ppp, PppEndingTest, testing::ValuesIn(kEndings));
 
 TEST(Md5, PadsAcrossTheBlockBoundary) {
-  const std::pair<size_t, const char*> digests[] = {{0, "d41d8cd98f00b204e9800998ecf8427e"},{55, "ef1772b6dff9a122358552954ad0df65"},{56, "3b0c8ac703f828b04c6c197006d17218"},{64, "014842d480b571495a4a0363793f7367"},{296, "8eb00899fa05847c450e9d2c68e1bf59"},};
+  const std::pair<size_t, const char*> digests[] = {
+      {0, "d41d8cd98f00b204e9800998ecf8427e"},   {55, "ef1772b6dff9a122358552954ad0df65"},
+      {56, "3b0c8ac703f828b04c6c197006d17218"},  {64, "014842d480b571495a4a0363793f7367"},
+      {296, "8eb00899fa05847c450e9d2c68e1bf59"},
+  };
   for (const auto& [size, digest] : digests) EXPECT_EQ(Hex(Md5(Frame(size, 'a'))), digest);
 }
 
