@@ -1,0 +1,128 @@
+#include "platform/uefi/board_stores.h"
+#include "platform/uefi/request_variables.h"
+#include "tests/support/fake_network.h"
+#include "tests/support/secret_watch.h"
+#include "tests/unit/update/flash/flash_test.h"
+
+namespace {
+
+using namespace fake;
+
+struct InternetUpdate : FlashTest {
+  void OpenConnectionTypes() {
+    machine.variables.SetValue(kNetworkStackName, kNetworkStackGuid, NETWORK_STACK_SETUP{.Enable = 1});
+    OpenUtility();
+    Click(u"via Internet");
+    Click(u"Next");
+  }
+  void PressTwice(std::u16string_view tile) {
+    Click(tile);
+    Click(tile);
+  }
+  void Reconnect() {
+    Click(u"Internet (Offline)");
+    PressTwice(u"DHCP");
+  }
+  bool ComesToShow(std::u16string_view text) {
+    for (int pass = 0; pass < 100 && !Shows(text); ++pass) Settle();
+    return Shows(text);
+  }
+
+  FakeNetworkCard card;
+};
+
+TEST_F(InternetUpdate, EnablesTheNetworkWithAReset) {
+  OpenUtility();
+  Click(u"Next");
+  PressTwice(u"via Internet");
+  Click(u"No");
+  MoveTo(CentreOf(u"Internet (Offline)"));
+  ASSERT_TRUE(Shows(u"File Path: "));
+  Click(u"Internet (Offline)");
+  Click(u"Yes");
+  EXPECT_EQ(outcome, Outcome::Reset);
+  EXPECT_EQ(GetVariableAs<NETWORK_STACK_SETUP>(kNetworkStackName, kNetworkStackGuid)->Enable, 1);
+  EXPECT_EQ(StoredSetup().CsmNetworkRom, 6);
+  EXPECT_EQ(kEnterQvUpdate.Read(), 1);
+}
+
+TEST_F(InternetUpdate, WritesNothingWhenAStoreIsMissing) {
+  OpenUtility();
+  DeleteVariable(kNetworkStackName, kNetworkStackGuid);
+  PressTwice(u"via Internet");
+  EXPECT_TRUE(Shows(u"could not be enabled"));
+  EXPECT_FALSE(GetVariableData(kNetworkStackName, kNetworkStackGuid));
+}
+
+TEST_F(InternetUpdate, ReportsEachOutcomeAndFlashesInTheEnd) {
+  OpenConnectionTypes();
+  Screenshot("types");
+  card.dhcp = FakeNetworkCard::Dhcp::Aborts;
+  Click(u"DHCP");
+  EXPECT_TRUE(Shows(u"Network Connection"));
+  Click(u"Next");
+  EXPECT_TRUE(Shows(u"Connection Failed."));
+  Screenshot("result");
+  Press(kEnter);
+
+  card.dhcp = FakeNetworkCard::Dhcp::Grants;
+  card.Offer(5010, "/new.zip");
+  Reconnect();
+  EXPECT_TRUE(Shows(u"Latest BIOS file:") && Shows(u"new.zip"));
+  Screenshot("offer");
+  Press(kEnter);
+  EXPECT_TRUE(Shows(u"File not found!"));
+  Press(kEsc);
+
+  card.Offer(5009, "/old.zip");
+  Reconnect();
+  EXPECT_TRUE(Shows(u"already up to date!"));
+  Press(kEnter);
+
+  const Bytes update = Update();
+  card.Offer(5010, "/new.zip");
+  card.web.Serve("/new.zip", ZipOf("NEW.CAP", update));
+  Click(u"Internet (Online)");
+  Press(kEnter);
+  ASSERT_TRUE(ComesToShow(u"Download successfully!"));
+  Click(u"Yes");
+  EXPECT_TRUE(ChipHolds(update) && Shows(u"Update successfully!"));
+}
+
+TEST_F(InternetUpdate, UsesTheTypedAddresses) {
+  card.Offer(5009, "/old.zip");
+  OpenConnectionTypes();
+  PressTwice(u"Fixed IP");
+  Click(u"Back");
+  EXPECT_EQ(Focused(), u"DHCP");
+  Click(u"Next");
+  Type(u"224\r");
+  EXPECT_TRUE(Shows(u"Invalid Input Range"));
+  Press(kEnter);
+  Type(u"192\t168\t77\t20\t255\t255\t255\t0\t192\t168\t77\t1\t10\t200\t0\t53");
+  Screenshot("addresses");
+  Click(u"OK");
+  EXPECT_TRUE(Shows(u"already up to date!"));
+  EXPECT_THAT(card.dns_servers_asked, testing::ElementsAre(EFI_IPv4_ADDRESS{10, 200, 0, 53}));
+}
+
+TEST_F(InternetUpdate, RefusesALongLoginAndKeepsNoPassword) {
+  const SecretWatch watch(u"unfurling-fern");
+  size_t frames = 0;
+  card.on_frame = [&frames](const Frame&) { ++frames; };
+  OpenConnectionTypes();
+  PressTwice(u"PPPoE");
+  Type(std::u16string(41, u'a'));
+  Type(u"\tunfurling-fern");
+  Screenshot("login");
+  Click(u"OK");
+  EXPECT_TRUE(Shows(u"up to 40 characters") && frames == 0);
+  Press(kEnter);
+  Press(kBackspace);
+  Click(u"OK");
+  EXPECT_TRUE(ComesToShow(u"Connection Failed.") && frames > 0);
+  Press(kEnter);
+  EXPECT_EQ(watch.Findings(), "");
+}
+
+}  // namespace

@@ -1,0 +1,67 @@
+"""The internet update through its screens, against the peer guest."""
+from harness import setup
+from koru.peer import ACCOUNT, FIXED_ADDRESSES, PASSWORD, SAMPLE_IMAGE, archive
+
+DIALOG = (200, 229, 860, 400)
+INTERNET_BUTTON = (180, 249)
+DHCP, PPPOE, FIXED_IP = range(3)
+
+
+def answer(vm, text, *keys):
+    vm.wait_for_text(text, DIALOG)
+    vm.press(*keys)
+
+
+def choose_connection(vm, tile):
+    vm.click(*INTERNET_BUTTON)
+    answer(vm, "Internet connection type", *["right"] * tile, "enter", "enter")
+
+
+def log_in(vm, password):
+    choose_connection(vm, PPPOE)
+    vm.type(ACCOUNT).press("tab").type(password)
+    vm.screenshot("login")
+    vm.press("tab", "tab", "enter")
+
+
+def test_an_update_is_found_downloaded_and_flashed(vm, peer):
+    image = SAMPLE_IMAGE.read_bytes()
+    peer.start({"new.zip": archive("NEW.CAP", image)}).offer(5010, "missing.zip")
+    setup.enter_setup(vm, options=peer.cable)
+    setup.select_tab(vm, "Tools")
+    vm.press("enter", "right", "enter", "enter")
+    answer(vm, "enables the network", "enter")
+    vm.power_on_key("del")
+    answer(vm, "BIOS update method", "esc")
+    assert vm.variables.get("EnterQvUpdate") == b"\0"
+
+    choose_connection(vm, FIXED_IP)
+    for octet in ".".join(FIXED_ADDRESSES).split("."):
+        vm.type(octet).press("tab")
+    vm.screenshot("addresses")
+    vm.press("tab", "enter")
+    answer(vm, "Latest BIOS", "enter")
+    answer(vm, "File not found", "enter")
+    peer.wait_for_log(rf'nginx: {FIXED_ADDRESSES[0]} \S+ "GET /missing.zip HTTP/1.1" 404')
+
+    log_in(vm, "wrong")
+    answer(vm, "Connection Failed", "enter")
+    log_in(vm, PASSWORD)
+    answer(vm, "Latest BIOS", "enter")
+    answer(vm, "File not found", "enter")
+    peer.wait_for_log(r'nginx: 10\.64\.0\.1\d\d \S+ "GET /missing.zip')
+    assert PASSWORD not in vm.log
+
+    peer.offer(5009, "new.zip")
+    choose_connection(vm, DHCP)
+    answer(vm, "already up to date", "enter")
+    peer.offer(5010, "slow/new.zip")
+    vm.click(*INTERNET_BUTTON)
+    vm.wait_for_text("Latest BIOS", DIALOG)
+    vm.screenshot("offer")
+    vm.press("enter")
+    vm.wait_for_pixel(400, 465, (0xF0, 0x80, 0x40))
+    vm.screenshot("download")
+    answer(vm, "Download successfully", "enter")
+    vm.wait_for_log("board: firmware version 5010")
+    assert vm.usb.read("NEW.CAP") == image and vm.flash.read_bytes().startswith(image)
