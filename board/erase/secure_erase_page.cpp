@@ -168,7 +168,8 @@ void BuildSecureEraseRows() {
     add_cell(kCapacityCell, drive.capacity);
   }
   ApplyStyleTable(&list, kStyles);
-  SetNodeText(FindLayoutNodeByStyleId(gPage, kNoDrives), gDrives.empty() ? HiiText(Str::EraseNoDrives) : u"");
+  SetNodeText(FindLayoutNodeByStyleId(gPage, kNoDrives),
+              gDrives.empty() ? HiiText(Str::EraseNoDrives) : std::u16string());
 }
 
 void BuildSecureEraseTemplate() {

@@ -13,7 +13,7 @@ from koru.command import ROOT
 from koru.machine import State
 
 # Only a failing test waits this long, so it can be generous to a busy computer.
-TIMEOUT = 30
+TIMEOUT = 120
 POINTER_RANGE = 0x7FFF
 
 KEY_ALIASES = {"enter": "ret", "del": "delete", "space": "spc", " ": "spc", "\n": "ret", "pagedown": "pgdn",

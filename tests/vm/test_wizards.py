@@ -10,6 +10,7 @@ SATA_RAID_MODE, TUNING_SCENARIO, TUNING_COOLER = 249, 462, 463
 WIZARD = (190, 180, 840, 550)
 CPU_GAIN = (315, 395, 500, 440)
 DRIVES = (40, 185, 800, 310)
+SECOND_MESSAGE_LINE = (200, 296, 840, 330)
 
 NEXT, RIGHT_CARD, THIRD_OF_FOUR_CARDS = (633, 572), (670, 430), (590, 430)
 CONFIRM_YES = (445, 572)
@@ -67,7 +68,7 @@ def test_the_raid_wizard_mirrors_two_disks_and_then_secure_erase_stays_closed(vm
     click_and_wait(vm, CONFIRM_YES, "Congratulations")
     vm.screenshot("result")
     vm.wait_for_log("board: RAID 1 on ports 03 .* created")
-    press_and_wait(vm, "enter", "system will be reset")
+    press_and_wait(vm, "enter", "system will be reset", SECOND_MESSAGE_LINE)
     vm.press("enter", wait=False)
     vm.wait_for_reset()
     assert vm.variables.get("Setup")[SATA_RAID_MODE] == 1 and vm.variables.get("WizardRaidFlag") == b"\0"
