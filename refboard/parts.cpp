@@ -8,6 +8,7 @@
 #include "refboard/flash/update_support.h"
 #include "refboard/forms/board_forms_driver.h"
 #include "refboard/keyboard/on_screen_keyboard.h"
+#include "refboard/fans/fan_chip.h"
 #include "refboard/monitor/inventory.h"
 #include "refboard/monitor/sensors.h"
 #include "refboard/network/pppoe_carrier.h"
@@ -57,6 +58,7 @@ constexpr Part kParts[] = {
 
     {"memory-controller", kStandard, BeforeDriver, InstallMemoryController, "the memory controller's registers"},
     {"monitor", kStandard, BeforeDriver, InstallHardwareMonitor, "the hardware monitor"},
+    {"fan-chip", kStandard, BeforeDriver, InstallFanChip, "the fan-control chip and its calibration"},
     {"sensors", kVariant, BeforeDriver, ReadByItsPart, "sensors=0A00:900,0A04:0 pins readings"},
     {"clock-info", kStandard, BeforeDriver, InstallClockInfo, "the record of clocks and memory size"},
     {"voltages", kStandard, BeforeDriver, InstallVoltageSources, "the readings of the adjustable supplies"},
