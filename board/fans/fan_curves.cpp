@@ -29,7 +29,8 @@ struct FanHeader {
 };
 
 constexpr FanHeader kHeaders[] = {
-    {kCpuFan, 0, 1, 0}, {kChassisFan1, 2, 2, 1}, {kChassisFan2, 3, 3, 2}, {kChassisFan3, 4, 4, 3}, {kWaterPump, 6, 0, 5, 20},
+    {kCpuFan, 0, 1, 0},      {kChassisFan1, 2, 2, 1},   {kChassisFan2, 3, 3, 2},
+    {kChassisFan3, 4, 4, 3}, {kWaterPump, 6, 0, 5, 20},
 };
 
 constexpr auto EmptyPresets() {
@@ -100,9 +101,10 @@ void LoadUserSettings(FanCurveBlock& block, const VENTIX_FAN& settings) {
   const uint32_t mode = block.drive_mode;
   block.selected_profile = StoredProfile(settings);
   block.fan_off = block.fan_off_allowed ? settings.FanOff : 0;
-  ManualCurve(block) = {
-      {0, settings.LowerTemperature[mode], settings.MiddleTemperature[mode], settings.UpperTemperature, kHottestManualPoint},
-      {static_cast<int32_t>(block.minimum_duty), StoredDuty(settings.LowerDuty[mode]), StoredDuty(settings.MiddleDuty[mode]), StoredDuty(settings.UpperDuty), kFullFanDuty}};
+  ManualCurve(block) = {{0, settings.LowerTemperature[mode], settings.MiddleTemperature[mode],
+                         settings.UpperTemperature, kHottestManualPoint},
+                        {static_cast<int32_t>(block.minimum_duty), StoredDuty(settings.LowerDuty[mode]),
+                         StoredDuty(settings.MiddleDuty[mode]), StoredDuty(settings.UpperDuty), kFullFanDuty}};
   ClampManualCurve(ManualCurve(block), block.minimum_temperature);
 }
 
@@ -163,7 +165,8 @@ const FanCurveBlock* GetCpuFanCurveBlock() {
 void ClampManualCurve(FanCurve& curve, int32_t minimum_temperature) {
   auto& t = curve.temperature;
   t[0] = minimum_temperature;
-  for (int32_t i = 1; i < int32_t{kFanCurvePoints}; ++i) t[i] = std::max(t[i], minimum_temperature + kPointSpacing * (i - 1));
+  for (int32_t i = 1; i < int32_t{kFanCurvePoints}; ++i)
+    t[i] = std::max(t[i], minimum_temperature + kPointSpacing * (i - 1));
   t[4] = std::min(t[4], kHottestManualPoint);
   t[3] = std::min(t[3], t[4]);
   t[2] = std::min(t[2], t[3] - kPointSpacing);
@@ -195,5 +198,6 @@ void ApplyFanProfile(uint32_t type, FanProfile profile, const FanCurve& curve, u
     ManualCurve(preset) = ManualCurve(working) = curve;
     StoreManualCurve(settings, curve, dc, working.minimum_duty);
   }
-  if (kHeaders[*fan].channel) ProgramFanChannel(kHeaders[*fan].channel, preset, profile, fan_off && preset.fan_off_allowed);
+  if (kHeaders[*fan].channel)
+    ProgramFanChannel(kHeaders[*fan].channel, preset, profile, fan_off && preset.fan_off_allowed);
 }

@@ -27,7 +27,10 @@ struct ListedFan {
   EFI_STRING_ID name;
 };
 
-constexpr ListedFan kListedFans[] = {{kCpuFan, Str::QvCpuFan}, {kChassisFan1, Str::QvChassisFan1}, {kChassisFan2, Str::QvChassisFan2}, {kChassisFan3, Str::QvChassisFan3}};
+constexpr ListedFan kListedFans[] = {{kCpuFan, Str::QvCpuFan},
+                                     {kChassisFan1, Str::QvChassisFan1},
+                                     {kChassisFan2, Str::QvChassisFan2},
+                                     {kChassisFan3, Str::QvChassisFan3}};
 
 // By FanProfile.
 constexpr StyleId kProfileButtons[] = {kStandard, kSilent, kTurbo, kManual, kFullSpeed};
@@ -49,7 +52,8 @@ CFanCurveContainer* CurrentEditor() { return EditorOf(gFanCurrentEditor); }
 
 void FanPixelsToCurve(FanCurve& curve) {
   for (int32_t& x : curve.temperature) x = static_cast<int32_t>(x * 100.0f / kPlotWidth + 0.5f);
-  for (int32_t& y : curve.duty) y = DutyFromPercent(static_cast<int32_t>((kPlotHeight - y) * 100.0f / kPlotHeight + 0.5f));
+  for (int32_t& y : curve.duty)
+    y = DutyFromPercent(static_cast<int32_t>((kPlotHeight - y) * 100.0f / kPlotHeight + 0.5f));
 }
 
 FanCurveBlock CurvesToPixels(FanCurveBlock block) {
@@ -80,7 +84,8 @@ bool IsManualCurveChanged(const CFanCurveContainer& editor) {
 void ReloadEditor(CFanCurveContainer& editor, uint32_t type) {
   FanCurveBlock block = WorkingFanBlock(type);
   FanCurve& manual = ManualCurve(block);
-  for (int32_t& temperature : manual.temperature) temperature = std::max<int32_t>(temperature, block.minimum_temperature);
+  for (int32_t& temperature : manual.temperature)
+    temperature = std::max<int32_t>(temperature, block.minimum_temperature);
   for (int32_t& duty : manual.duty) duty = std::max<int32_t>(duty, block.minimum_duty);
   manual.duty.back() = kFullFanDuty;
   editor.SetBlock(CurvesToPixels(block));
@@ -111,7 +116,8 @@ void FocusProfileButton(FanProfile profile) {
 }
 
 void UpdateFanOffControls(const CFanCurveContainer& editor) {
-  const ControlState state = editor.GetBlock().fan_off_allowed ? EnabledIf(editor.GetMode() == FanProfile::Manual) : ControlState::Hidden;
+  const ControlState state =
+      editor.GetBlock().fan_off_allowed ? EnabledIf(editor.GetMode() == FanProfile::Manual) : ControlState::Hidden;
   Node(kFanOffBox)->As<CImageButton>()->SetToggled(editor.IsFanOff());
   for (const StyleId style : {kFanOffBox, kFanOffLabel}) SetState(style, state);
   Node(kFanOffBox)->widget->UpdateStateColors();
@@ -266,7 +272,8 @@ void OnFanPageExit() {
 }
 
 constexpr LayoutTemplateEntry ProfileRow(FanProfile profile, EFI_STRING_ID name) {
-  return Button(kProfileButtons[static_cast<size_t>(profile)], kProfilePanel, name, OnFanProfileButton).Parameter(static_cast<uint32_t>(profile));
+  return Button(kProfileButtons[static_cast<size_t>(profile)], kProfilePanel, name, OnFanProfileButton)
+      .Parameter(static_cast<uint32_t>(profile));
 }
 
 constexpr LayoutTemplateEntry kTemplate[] = {
@@ -281,7 +288,10 @@ constexpr LayoutTemplateEntry kTemplate[] = {
     Image(kFanMarker, kFanPanel),
     Widget(WidgetType::VerticalList, kFanList, kFanPanel),
     Panel(kDrivePanel, kPage),
-    Widget(WidgetType::ToggleSwitch, kDriveSwitch, kDrivePanel).Kind(LayoutItemKind::Switch).Value(ValueKind::Boolean).Handler(OnFanDriveModeToggle),
+    Widget(WidgetType::ToggleSwitch, kDriveSwitch, kDrivePanel)
+        .Kind(LayoutItemKind::Switch)
+        .Value(ValueKind::Boolean)
+        .Handler(OnFanDriveModeToggle),
     Panel(kEditorHost, kPage),
     Image(kGrid, kEditorHost),
     Image(kLockedGrid, kEditorHost),
@@ -302,7 +312,9 @@ constexpr LayoutTemplateEntry kTemplate[] = {
 };
 
 LayoutNode& BuildFanCurveEditorNode() {
-  LayoutNode& editor = AppendTemplateNode(*Node(kEditorHost), Widget(WidgetType::FanCurve, kEditor, 0).Kind(LayoutItemKind::CurveEditor).Handler(OnFanCurveEdited));
+  LayoutNode& editor = AppendTemplateNode(
+      *Node(kEditorHost),
+      Widget(WidgetType::FanCurve, kEditor, 0).Kind(LayoutItemKind::CurveEditor).Handler(OnFanCurveEdited));
   for (StyleId i = 0; i < kFanCurvePoints; ++i) {
     AppendTemplateNode(editor, Image(kFirstPoint + i, 0).Kind(LayoutItemKind::CurvePoint));
   }
@@ -320,12 +332,14 @@ void BuildFanPage() {
   LayoutNode& page = RebuildLayoutTree(gFanPage, kTemplate, kStyles);
   // Without the stores there are no curves to show.
   for (const ListedFan& fan : std::span(kListedFans).first(GetCpuFanCurveBlock() ? std::size(kListedFans) : 0)) {
-    const auto row = Button(kFanButton, 0, fan.name, OnFanListButton).Kind(LayoutItemKind::FocusButton).Parameter(gFanRows.size());
+    const auto row =
+        Button(kFanButton, 0, fan.name, OnFanListButton).Kind(LayoutItemKind::FocusButton).Parameter(gFanRows.size());
     gFanRows.push_back({fan.type, &AppendTemplateNode(*Node(kFanList), row), &BuildFanCurveEditorNode()});
   }
   ApplyStyleTable(&page, kStyles);
   for (const int32_t share : {0, 20, 40, 60, 80, 100}) {
-    AppendAxisLabel(Format(u"%d°C", share), kEditorLeft + kPlotInset + kPlotWidth * share / 100 - 25, kPlotHeight + 2 * kPlotInset, Align::Centre);
+    AppendAxisLabel(Format(u"%d°C", share), kEditorLeft + kPlotInset + kPlotWidth * share / 100 - 25,
+                    kPlotHeight + 2 * kPlotInset, Align::Centre);
     AppendAxisLabel(Format(u"%d%%", share), 0, kPlotInset + kPlotHeight * (100 - share) / 100 - 11, Align::End);
   }
 }

@@ -57,17 +57,20 @@ constexpr int32_t kPointSize = 21;
 constexpr int32_t kEditorLeft = 48;
 
 constexpr auto FixedBox(int32_t x, int32_t y, int32_t width, int32_t height) {
-  return Set(Property::Left, x, Scale::None) + Set(Property::Top, y, Scale::None) + Set(Property::Width, width, Scale::None) + Set(Property::Height, height, Scale::None);
+  return Set(Property::Left, x, Scale::None) + Set(Property::Top, y, Scale::None) +
+         Set(Property::Width, width, Scale::None) + Set(Property::Height, height, Scale::None);
 }
-constexpr auto GraphBox() { return FixedBox(kEditorLeft, 0, kPlotWidth + 2 * kPlotInset, kPlotHeight + 2 * kPlotInset); }
+constexpr auto GraphBox() {
+  return FixedBox(kEditorLeft, 0, kPlotWidth + 2 * kPlotInset, kPlotHeight + 2 * kPlotInset);
+}
 constexpr auto ProfileButton(int32_t place) { return Box(131 * place, 0, 131, 40) + theme::FramedButton(); }
-// The arrows go on from one panel into the next.
-constexpr auto LeadsOn() { return frame_look::Navigation(NavigationMode::Leave); }
+// Tab and the arrows go on from one panel into the next.
+constexpr auto LeadsOn() { return frame_look::Navigation(NavigationMode::LeaveWithTab); }
 constexpr auto PointStyle() { return FixedBox(0, 0, kPointSize, kPointSize) + Picture(kPointPicture); }
 
 // clang-format off
 inline constexpr auto kStyles = StyleTable(
-    Style(kPage, theme::FullScreen(), Background(theme::kScreen), frame_look::Navigation(NavigationMode::Wrap)),
+    Style(kPage, theme::FullScreen(), Background(theme::kScreen), LeadsOn()),
     Style(kHeader, Box(0, 0, theme::kScreenWidth, 64), Background(theme::kPanel)),
     Style(kHeaderIcon, At(44, 20), theme::Icon(picture::kFan, 24)),
     Style(kTitle, Box(80, 16, 700, 32), theme::Line(20)),

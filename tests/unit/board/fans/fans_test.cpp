@@ -123,8 +123,11 @@ TEST_F(Fans, KeysChooseAProfileAndOptimizeAllBringsCalibratedMinimums) {
   EXPECT_EQ(WorkingFanBlock(kCpuFan).minimum_duty, 46u);
 
   // The page is left, and built anew, with the focus in the fan list.
-  Press(fake::kUp, 5);
-  EXPECT_THAT(Narrow(Focused()), testing::EndsWith(" FAN"));
+  std::vector<std::string> visited;
+  do {
+    Press(fake::kDown);
+  } while (visited.emplace_back(Narrow(Focused())) != "CHA3 FAN" && visited.size() < 20);
+  EXPECT_THAT(visited, testing::IsSupersetOf({"Manual", "Exit (ESC)", "Optimize All", "CPU FAN", "CHA3 FAN"}));
   EXPECT_TRUE(Part(fan_page::kLockedGrid).view->IsVisible());
   Press(fake::kEsc);
   EXPECT_EQ(gShownPage, gAdvancedFrame);
