@@ -4,6 +4,7 @@
 
 #include "engine/settings/variable_cache.h"
 #include "platform/base/byte_reader.h"
+#include "text/screen/text_metrics.h"
 #include "text/screen/drawing.h"
 
 namespace {
@@ -98,12 +99,22 @@ EFI_STATUS HandlePopupAction(TextOrderedList& list, TextActionReader& reader) {
   return EFI_SUCCESS;
 }
 
+void OpenReorderPopup(TextOrderedList& list) {
+  constexpr size_t kEntryMargins = 5;
+  list.OpenPopup();
+  if (!list.popup) return;
+  for (size_t i = 0; i < list.entries.size(); ++i) {
+    list.popup->width = std::max(list.popup->width, TextColumns(list.OptionText(i)) + kEntryMargins);
+  }
+  list.popup->Draw();
+}
+
 EFI_STATUS TextOrderedListHandleAction(TextOrderedList& list, TextActionReader& reader) {
   if (reader.IsTick()) return list.RefreshOnTick();
   if (list.IsReadOnly() || !list.focused) return EFI_UNSUPPORTED;
   if (list.popup) return HandlePopupAction(list, reader);
   if (!list.IsChosenBy(reader)) return EFI_UNSUPPORTED;
-  list.OpenPopup();
+  OpenReorderPopup(list);
   return EFI_SUCCESS;
 }
 
