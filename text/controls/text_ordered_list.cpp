@@ -4,8 +4,8 @@
 
 #include "engine/settings/variable_cache.h"
 #include "platform/base/byte_reader.h"
-#include "text/screen/text_metrics.h"
 #include "text/screen/drawing.h"
+#include "text/screen/text_metrics.h"
 
 namespace {
 

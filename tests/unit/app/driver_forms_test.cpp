@@ -1,5 +1,7 @@
 #include "engine/hii/form_browser.h"
 #include "platform/base/format.h"
+#include "platform/base/protocol.h"
+#include "platform/uefi/engine_service.h"
 #include "tests/support/forms_rig.h"
 #include "tests/support/setup_test.h"
 
@@ -118,11 +120,92 @@ TEST_F(DriverForms, TheFormRequestsSaveOrDiscardAndMayLeave) {
   }
 }
 
+TEST_F(DriverForms, ARequestToLeaveSetupIsPutToTheUser) {
+  const std::pair<EFI_BROWSER_ACTION_REQUEST, std::u16string_view> cases[] = {
+      {EFI_BROWSER_ACTION_REQUEST_RESET, u"Reset without saving?"},
+      {EFI_BROWSER_ACTION_REQUEST_EXIT, u"Quit without saving?"},
+      {EFI_BROWSER_ACTION_REQUEST_SUBMIT, u"Save configuration and exit?"}};
+  Open({Speed(), Apply()});
+  for (const auto& [request, question] : cases) {
+    driver.on_callback = [request = request](const auto& call) {
+      if (call.action == EFI_BROWSER_ACTION_CHANGED) *call.request = request;
+      return EFI_SUCCESS;
+    };
+    Activate(u"Apply");
+    EXPECT_TRUE(Shows(question));
+    Press(fake::kEsc);
+    EXPECT_EQ(Focused(), u"Apply");
+  }
+  Enter(u"Speed", u"53");
+  EXPECT_EQ(Focused(), u"Ok");
+  Press(fake::kEnter);
+  EXPECT_EQ(outcome, fake::Outcome::Returned);
+  EXPECT_EQ(driver.store[0], 53);
+}
+
+TEST_F(DriverForms, AnOwnerMayAskTheUserFromInsideItsCallback) {
+  ifr::Code link = Named(kName, ifr::Ref(5, 2));
+  link[offsetof(EFI_IFR_QUESTION, Flags)] = kInteractive;
+  Open({Speed(), Named(kExtra, ifr::Checkbox({4, 20, kInteractive})), link}, {Apply()});
+  std::vector<uint16_t> answers;
+  driver.on_callback = [&](const auto& call) {
+    if (call.action != EFI_BROWSER_ACTION_CHANGING) return EFI_SUCCESS;
+    PopupMenuItem items[] = {{.Text = 2}, {.Text = 3}};
+    uint16_t index = 0;
+    if (EFI_ERROR(LocateProtocol<ENGINE_SERVICE_PROTOCOL>()->ShowPopupMenu(driver.handle, 1, 0, items, 2, &index))) {
+      return EFI_ABORTED;
+    }
+    answers.push_back(index);
+    return EFI_SUCCESS;
+  };
+  const auto choose_second = [this] {
+    Press(fake::ScanKey(SCAN_DOWN));
+    Press(fake::kEnter);
+  };
+
+  Enter(u"Speed", u"53");
+  Press(fake::kEsc);
+  EXPECT_EQ(ShownValue(u"Speed"), u"8");
+  Enter(u"Speed", u"53");
+  choose_second();
+  EXPECT_EQ(ShownValue(u"Speed"), u"53");
+
+  Activate(u"Extra");
+  Press(fake::kEsc);
+  EXPECT_EQ(ShownValue(u"Extra"), u"Off");
+  EXPECT_EQ(Focused(), u"Extra");
+
+  Activate(u"Name");
+  Press(fake::kEsc);
+  EXPECT_EQ(Focused(), u"Name");
+  Activate(u"Name");
+  choose_second();
+  Activate(u"Apply");
+  choose_second();
+  EXPECT_EQ(Focused(), u"Apply");
+  EXPECT_THAT(answers, ElementsAre(1, 1, 1));
+}
+
 TEST_F(DriverForms, AQuestionThatRefreshesEverySecondDoes) {
   Open({Speed({ifr::Op(EFI_IFR_REFRESH_OP, uint8_t{1})})});
   driver.store[0] = 13;
   Wait(1100);
   EXPECT_EQ(ShownValue(u"Speed"), u"13");
+}
+
+TEST_F(DriverForms, SendFormFromInsideSetupIsRefusedInABox) {
+  Open({Apply()});
+  EFI_STATUS status = EFI_SUCCESS;
+  driver.on_callback = [&](const auto& call) {
+    if (call.action == EFI_BROWSER_ACTION_CHANGED)
+      status = gFormBrowser.SendForm(&gFormBrowser, &driver.handle, 1, nullptr, 0, nullptr, nullptr);
+    return EFI_SUCCESS;
+  };
+  Activate(u"Apply");
+  EXPECT_TRUE(Shows(u"SendForm Unsupported"));
+  Press(fake::kEnter);
+  EXPECT_EQ(status, EFI_UNSUPPORTED);
+  EXPECT_EQ(Focused(), u"Apply");
 }
 
 TEST_F(DriverForms, SendFormShowsOnlyTheCallersForms) {
