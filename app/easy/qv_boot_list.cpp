@@ -95,7 +95,7 @@ void AppendBootIcon(uint16_t number) {
   const auto row = Button(kBootOption + static_cast<StyleId>(kind), 0, 0, {}).Kind(LayoutItemKind::BootOption);
   LayoutNode& icon = AppendTemplateNode(*gList, row.Parameter(number).Reports());
   const PictureId picture = BootIconPicture(kind);
-  AddNodeProperties(icon, Size(kIconWidth, 54) + Line(kMedium) + ActiveTextColours(kText, kText) + Frame(kBand, kBand) +
+  AddNodeProperties(icon, Size(kIconWidth, 54) + Line(kSmall) + ActiveTextColours(kText, kText) + Frame(kBand, kBand) +
                               HoverFrame(kDisabled, kBand) + FocusFrame(kAccent, kBand) +
                               Set(Property::ButtonLayout, ButtonLayout::IconLeft) + Set(Property::TextPadding, 8) +
                               Set(Property::WrapText, true) + Set(Property::IconSize, 48, Scale::Vertical) +

@@ -22,6 +22,10 @@ def boot_icon_y(index):
     return 374 + 54 * index + 27
 
 
+def boot_icon_name(vm, index):
+    return vm.screenshot().crop((795, boot_icon_y(index) - 20, 1000, boot_icon_y(index) + 20)).tobytes()
+
+
 def wait_for_easy_mode(vm):
     vm.wait_for_text("DRAM Status", (18, 215, 300, 243))
 
@@ -66,10 +70,11 @@ def test_a_dragged_order_and_a_tuning_mode_outlast_the_reset(vm):
     vm.click(*RIGHT_ARROW)
     vm.wait_until(lambda: has_red(vm, MODE_BUTTON), "KORU Optimal")
 
+    first_name = boot_icon_name(vm, 0)
     vm.move(BOOT_ICON_X, boot_icon_y(1))
     vm.button(True)
-    first_icon = (790, boot_icon_y(0) - 24, 1000, boot_icon_y(0) + 24)
-    vm.wait_until(lambda: vm.move(BOOT_ICON_X, boot_icon_y(0) - 15) or vm.find_text("NVMe", first_icon), "the drag")
+    vm.move(BOOT_ICON_X, boot_icon_y(0) - 15)
+    vm.wait_until(lambda: boot_icon_name(vm, 1) == first_name, "the first icon to make way")
     vm.button(False)
     vm.press("f10")
     vm.wait_for_text("Save", DIALOG)
