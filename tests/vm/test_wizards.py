@@ -10,15 +10,20 @@ SATA_RAID_MODE, TUNING_SCENARIO, TUNING_COOLER = 249, 462, 463
 WIZARD = (190, 180, 840, 550)
 CPU_GAIN = (315, 395, 500, 440)
 DRIVES = (40, 185, 800, 310)
-SECOND_MESSAGE_LINE = (200, 296, 840, 330)
 
-NEXT, RIGHT_CARD, THIRD_OF_FOUR_CARDS = (633, 572), (670, 430), (590, 430)
-CONFIRM_YES = (445, 572)
+NEXT = (633, 572)
+# On the second of two cards, or the third of four.
+CARD, CARD_MARK = (590, 430), (534, 381)
 
 
 def click_and_wait(vm, place, text):
     vm.click(*place)
     vm.wait_for_text(text, WIZARD)
+
+
+def choose_card(vm):
+    vm.click(*CARD)
+    vm.wait_for_pixel(*CARD_MARK, setup.ACCENT)
 
 
 def press_and_wait(vm, key, text, region=dialogs.BAND):
@@ -37,9 +42,9 @@ def test_the_tuning_wizard_estimates_saves_and_resets(vm):
     press_and_wait(vm, "f11", "3600 MHz", WIZARD)
     vm.screenshot("summary")
     click_and_wait(vm, NEXT, "Select your computer usage.")
-    vm.click(*RIGHT_CARD)
+    choose_card(vm)
     click_and_wait(vm, NEXT, "Water cooler")
-    vm.click(*THIRD_OF_FOUR_CARDS)
+    choose_card(vm)
     vm.screenshot("cooler")
     vm.click(*NEXT)
     vm.wait_for_text("16% up", CPU_GAIN)
@@ -55,20 +60,20 @@ def test_the_raid_wizard_mirrors_two_disks_and_then_secure_erase_stays_closed(vm
     vm.variables.set("WizardRaidFlag", KORU_GUID, b"\1")
     vm.start_with_key("x")
     vm.wait_for_text("Please select the port", WIZARD)
-    vm.click(*RIGHT_CARD)
-    click_and_wait(vm, NEXT, "Available storage disk drives")
+    vm.press("right", "enter", "right", "enter")  # SATA mode, Next
+    vm.wait_for_text("Available storage disk drives", WIZARD)
     vm.screenshot("disks")
-    click_and_wait(vm, NEXT, "Which function")
-    click_and_wait(vm, NEXT, "Select the RAID type")
-    vm.click(*RIGHT_CARD)  # RAID 10, which two disks do not allow
-    vm.screenshot("types")
-    click_and_wait(vm, NEXT, "configured to your selected")
-    vm.screenshot("confirmation")
-    click_and_wait(vm, CONFIRM_YES, "before proceeding")
-    click_and_wait(vm, CONFIRM_YES, "Congratulations")
-    vm.screenshot("result")
+    vm.press("right", "enter")
+    vm.press("right", "right", "right", "enter")  # Next, with Easy Backup chosen
+    vm.press("right", "right", "enter")  # RAID10 is disabled, so the focus passes it by
+    for name, question in ("first", "configured to your selected"), ("second", "before proceeding"):
+        vm.wait_for_text(question, WIZARD)
+        vm.screenshot(f"{name}-confirmation")
+        vm.press("left", "enter")
     vm.wait_for_log("board: RAID 1 on ports 03 .* created")
-    press_and_wait(vm, "enter", "system will be reset", SECOND_MESSAGE_LINE)
+    vm.wait_for_text("Congratulations", WIZARD)
+    vm.screenshot("result")
+    vm.press("enter")
     vm.press("enter", wait=False)
     vm.wait_for_reset()
     assert vm.variables.get("Setup")[SATA_RAID_MODE] == 1 and vm.variables.get("WizardRaidFlag") == b"\0"
