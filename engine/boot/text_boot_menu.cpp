@@ -98,7 +98,6 @@ void ShowTextBootMenu() {
   SetTextModeForScreen();
   ClearGraphicsScreen();
   ClearTextScreen();
-  InitScreenBuffers();
   ShortenBootNowNames();
 
   TextBootMenu menu;
