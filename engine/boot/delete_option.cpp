@@ -1,6 +1,7 @@
 #include "engine/boot/delete_option.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "engine/boot/boot_menu.h"
 #include "engine/settings/variable_cache.h"
@@ -64,11 +65,17 @@ void DeleteBootOption(uint16_t number) { DeleteOption(kBootOptions, number, u"Bo
 
 void DeleteDriverOption(uint16_t number) { DeleteOption(kDriverOptions, number, u"Driver Deleted Successfully"); }
 
-void CommitDeletedOptions() {
-  for (const DeletedOption& deleted : deleted_options) {
-    DeleteVariable(deleted.kind->VariableName(deleted.record.Number).c_str(), kGlobalVariableGuid);
+std::vector<std::u16string> CommitDeletedOptions() {
+  std::vector<std::u16string> still_stored;
+  for (const DeletedOption& deleted : std::exchange(deleted_options, {})) {
+    const OptionKind& kind = *deleted.kind;
+    const std::u16string name = kind.VariableName(deleted.record.Number);
+    const EFI_STATUS status = DeleteVariable(name.c_str(), kGlobalVariableGuid);
+    if (EFI_ERROR(status) && status != EFI_NOT_FOUND) still_stored.push_back(name);
+    // The rest of the save takes an empty list for one that was never discovered, and leaves its order alone.
+    if (kind.options.empty()) DeleteVariable(kind.order_name, kGlobalVariableGuid);
   }
-  ForgetDeletedOptions();
+  return still_stored;
 }
 
 void RestoreDeletedOptions() {

@@ -143,8 +143,7 @@ UnsavedVariables WriteAllSettings() {
     CacheWriteValue(*marker, 0, sizeof changed, &changed);
   }
 
-  UnsavedVariables unsaved;
-  CommitDeletedOptions();
+  UnsavedVariables unsaved = CommitDeletedOptions();
   for (uint32_t id = 0; id < gCurrentCache.size(); ++id) SaveVariable(id, unsaved);
   gSavedLanguage = NvramReadVariable(VARIABLE_ID_LANGUAGE);
 
@@ -164,6 +163,8 @@ bool SaveChanges(const MessageTemplate* confirm) {
   if (!Confirmed(confirm) || !ChecksAllowSaving()) return false;
   const UnsavedVariables unsaved = WriteAllSettings();
   ReportUnsavedVariables(unsaved);
+  // The other variables were written, so a later discard must not call off the reset that they need.
+  if (!unsaved.empty()) gSettingsSaved = true;
   return unsaved.empty();
 }
 

@@ -188,10 +188,22 @@ TEST_F(InSetup, ASaveRemovesADeletedOptionForGood) {
 
   ASSERT_TRUE(SaveChanges(nullptr));
   EXPECT_THAT(StoredBootOrder(), ElementsAre(3, 2));
+  EXPECT_FALSE(machine.variables.Find(u"DriverOrder"));
   DiscoverBootOptions();
   EXPECT_THAT(Numbers(gBootOptions), ElementsAre(2, 3));
   EXPECT_THAT(gDriverOptions, IsEmpty());
-  EXPECT_FALSE(machine.variables.Find(u"DriverOrder"));
+}
+
+TEST_F(InSetup, ARefusedDeletionFailsTheSaveAndTheResetStaysDueForTheRest) {
+  DeleteBootOption(1);
+  gSettingsModified = true;
+  machine.variables.FailWrites(u"Boot0001");
+  EXPECT_FALSE(SaveChanges(nullptr));
+  EXPECT_NE(messages.back().find(u"Boot0001"), std::u16string::npos);
+  EXPECT_THAT(StoredBootOrder(), ElementsAre(3, 2));
+
+  DiscardChanges(false);
+  EXPECT_TRUE(gSettingsModified);
 }
 
 TEST_F(InSetup, ADiscardBringsDeletedOptionsBack) {
