@@ -22,13 +22,18 @@ void InvalidateOverhang(const CView& view, const Rect& covered) {
   }
 }
 
+// Far cheaper than working out an area, and most changes are to views out of sight: closed lists, pages being built.
+bool IsHidden(const CView* view) {
+  while (view && view->IsVisible()) view = view->GetParent();
+  return view != nullptr;
+}
+
 }  // namespace
 
 Rect CView::GetPaintedArea() const {
-  if (!visible_ || destroyed_) return {};
+  if (destroyed_ || IsHidden(this)) return {};
   Rect area = TurnWith(*this, GetBounds().Grown(has_outset_ ? outset_ : 0));
   for (const CView* ancestor = parent_; ancestor && !area.IsEmpty(); ancestor = ancestor->parent_) {
-    if (!ancestor->visible_) return {};
     area = TurnWith(*ancestor, area);
     if (ancestor->clipping_) area = area.Intersection(ancestor->GetBounds());
   }
@@ -43,7 +48,7 @@ void CView::Invalidate() {
 // Children may lie outside their parent's bounds.
 void CView::InvalidateTree() {
   Invalidate();
-  if (visible_) InvalidateOverhang(*this, GetBounds());
+  if (!IsHidden(this)) InvalidateOverhang(*this, GetBounds());
 }
 
 void CView::InvalidateFlattenedUpwards() {
