@@ -85,7 +85,11 @@ bool ShowFormPageNode(uint32_t page_index) {
   gCurrentPageIndex = page_index;
   gCurrentPageKey = page->item.page_key;
   page->dormant = false;
+  // Out of sight, the many steps of laying out the rows mark nothing for painting.
+  CView* host = page->parent->view;
+  if (host) host->SetVisible(false);
   LoadPage(*page, *record);
+  if (host) host->SetVisible(true);
   if (page->view) {
     page->view->SetVisible(true);
     page->view->BringToFront();

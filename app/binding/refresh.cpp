@@ -79,7 +79,7 @@ void MarkOptionListsForReload(LayoutNode* node) {
 void MarkRowValuesForReload(LayoutNode* node) {
   if (!node) return;
   ForEachWakingNode(*node, [](LayoutNode& each) {
-    if (!IsConstrained(each, form_style::kEditBox)) return;
+    if (!IsConstrained(each, form_style::kEditBox) && !IsConstrained(each, form_style::kSteppingEditBox)) return;
     each.Raise(PendingUpdate::Reload);
     if (each.parent) each.parent->Raise(PendingUpdate::Value);
   });
