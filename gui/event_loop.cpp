@@ -223,12 +223,14 @@ void CEventLoop::DispatchButtons(const PointerState& state) {
   const bool left_was_down = std::exchange(left_down_, state.left);
   const bool right_was_down = std::exchange(right_down_, state.right && !state.left);
   using Listener = CPointerListener;
+  // Both buttons use the one capture, so the old button lets go of it first. Otherwise a drag would miss its release.
   if (state.left) {
-    SendPointer(left_was_down ? &Listener::OnPointerMove : &Listener::OnLeftDown);
     if (right_was_down) SendPointer(&Listener::OnRightUp);
+    SendPointer(left_was_down ? &Listener::OnPointerMove : &Listener::OnLeftDown);
   } else if (state.right) {
-    SendPointer(right_was_down ? &Listener::OnPointerMove : &Listener::OnRightDown);
     if (left_was_down) SendPointer(&Listener::OnLeftUp);
+    // That release may have run a dialog, which outlasted the right button.
+    if (right_down_) SendPointer(right_was_down ? &Listener::OnPointerMove : &Listener::OnRightDown);
   } else if (state.middle) {
     SendPointer(&Listener::OnMiddleButton);
     if (right_was_down) SendPointer(&Listener::OnRightUp);

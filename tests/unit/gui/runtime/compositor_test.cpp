@@ -77,6 +77,25 @@ TEST_F(Compositor, EffectsReachTheScreen) {
   EXPECT_EQ(ColourAt({102, 105}), 0u);
 }
 
+TEST_F(Compositor, ContentCanBeScaledOrWrittenDirectlyAndKept) {
+  struct Corner : CWidget {
+    using CWidget::CWidget;
+    void Paint(Canvas& canvas) override { canvas.DrawRect({0, 0, 5, 5}, {.colour = kOpaqueWhite}); }
+  };
+  CView* view = (new Corner(Page()))->GetView();
+  view->SetGeometry(0, 0, 20, 20);
+  view->SetKeepContent(true);
+  view->LockCacheSurface()[15 * 20 + 15] = 0xFF00FF00;
+  view->SetContentScale(2);
+  EXPECT_EQ(ColourAt({9, 9}), 0xFFFFFFu);
+  EXPECT_EQ(ColourAt({10, 10}), 0u);
+  EXPECT_EQ(ColourAt({15, 15}), 0x00FF00u);
+
+  view->SetKeepContent(false);
+  view->Redraw();
+  EXPECT_EQ(ColourAt({15, 15}), 0u);
+}
+
 TEST_F(Compositor, ABlurringViewBlursWhatIsBehindItUntilItGoes) {
   Box(Page(), {0, 0, 100, 768}, kOpaqueWhite);
   CView* dialog = Box(Page(), {500, 500, 510, 510}, 0xFF0000FF);

@@ -61,6 +61,20 @@ TEST_F(Input, HoverPausesWhileAButtonHoldsTheCapture) {
   EXPECT_TRUE(b_.hovered);
 }
 
+TEST_F(Input, ADragGetsItsReleaseWhenTheButtonsOverlap) {
+  Hold({5, 5});
+  Hold({210, 5});
+  Hold({210, 5}, MOUSE_BUTTON_RIGHT);
+  MoveTo({210, 5});
+  EXPECT_EQ(TakeLog(), "a.down a.drag a.up");
+
+  Hold({5, 5}, MOUSE_BUTTON_RIGHT);
+  Hold({5, 5});
+  Hold({210, 5});
+  MoveTo({210, 5});
+  EXPECT_EQ(TakeLog(), "a.down a.drag a.up");
+}
+
 TEST_F(Input, PressesBubbleThroughPlainViewsButClicksDoNot) {
   Box(b_.GetView(), {10, 10, 30, 30})->SetAcceptsPointer(true);
   ClickAt({215, 12});
