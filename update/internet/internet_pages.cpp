@@ -38,6 +38,8 @@ constexpr EFI_STRING_ID kAddressLabels[] = {Str::IpAddressLabel, Str::SubnetMask
                                             Str::DnsServerLabel};
 
 NodePtr gPages;
+// Outlives the pages, so that a failed attempt can be corrected and need not be typed again.
+std::array<EFI_IPv4_ADDRESS, std::size(kAddressLabels)> gAddresses;
 
 LayoutNode* Part(StyleId style) { return FindLayoutNodeByStyleId(gPages, style); }
 
@@ -81,12 +83,11 @@ void OnPppoeOk() {
 void OnFixedIpOk() {
   CommitFields(kFixedIpPanel);
   if (CountNetworkDevices() == 0) DebugPrint("Locate Handle Buffer support Ip4 Config = %r\n", EFI_NOT_FOUND);
-  std::array<EFI_IPv4_ADDRESS, std::size(kAddressLabels)> addresses = {};
-  uint8_t* octet = MutableBytesOf(addresses).data();
+  uint8_t* octet = MutableBytesOf(gAddresses).data();
   for (const LayoutNode& field : Part(kFixedIpPanel)->Children()) {
     if (IsAddressOctet(field.item.kind)) *octet++ = static_cast<uint8_t>(field.item.data.value);
   }
-  ConnectAndFetchIndex({ConnectionType::FixedIp, {}, {}, addresses[0], addresses[1], addresses[2], addresses[3]});
+  ConnectAndFetchIndex({ConnectionType::FixedIp, {}, {}, gAddresses[0], gAddresses[1], gAddresses[2], gAddresses[3]});
 }
 
 constexpr LayoutTemplateEntry Field(StyleId style, LayoutItemKind kind, ValueKind value, ConstraintKind limits) {
@@ -215,6 +216,10 @@ void AddAddressRows(LayoutNode& panel) {
       add(Label(kDot, 0, Str::OctetSeparator), At(x - 14, y) + kDotStyle);
     }
     add(Field(kOctet, AddressOctetKind(index), ValueKind::I16, ConstraintKind::FieldRange), At(x, y) + kOctetStyle);
+  }
+  const uint8_t* octet = BytesOf(gAddresses).data();
+  for (LayoutNode& field : panel.Children()) {
+    if (IsAddressOctet(field.item.kind)) field.item.data.value = *octet++;
   }
 }
 

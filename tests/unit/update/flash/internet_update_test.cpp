@@ -89,8 +89,7 @@ TEST_F(InternetUpdate, ReportsEachOutcomeAndFlashesInTheEnd) {
   EXPECT_TRUE(ChipHolds(update) && Shows(u"Update successfully!"));
 }
 
-TEST_F(InternetUpdate, UsesTheTypedAddresses) {
-  card.Offer(5009, "/old.zip");
+TEST_F(InternetUpdate, UsesTheTypedAddressesAndKeepsThemForARetry) {
   OpenConnectionTypes();
   PressTwice(u"Fixed IP");
   Click(u"Back");
@@ -101,6 +100,14 @@ TEST_F(InternetUpdate, UsesTheTypedAddresses) {
   Press(kEnter);
   Type(u"192\t168\t77\t20\t255\t255\t255\t0\t192\t168\t77\t1\t10\t200\t0\t53");
   Screenshot("addresses");
+  Click(u"OK");
+  EXPECT_TRUE(Shows(u"File not found!"));
+  Press(kEnter);
+
+  card.Offer(5009, "/old.zip");
+  card.dns_servers_asked.clear();
+  Click(u"Internet (Offline)");
+  PressTwice(u"Fixed IP");
   Click(u"OK");
   EXPECT_TRUE(Shows(u"already up to date!"));
   EXPECT_THAT(card.dns_servers_asked, testing::ElementsAre(EFI_IPv4_ADDRESS{10, 200, 0, 53}));
