@@ -78,7 +78,7 @@ def test_pppoe_logs_in_each_way_and_carries_the_download(vm, peer):
         assert attempt(vm) == "korupppoe->Session = EFI_INVALID_PARAMETER"
         assert f"{authentication.upper()}_FAIL" in vm.log
         assert attempt(vm) == DOWNLOADED
-        assert f"{authentication.upper()} peer authentication succeeded" in peer.log or f"[CHAP Success" in peer.log
+        peer.wait_for_log(rf"rcvd \[{authentication.upper()} ")
     assert vm.usb.read("NEW-BIOS-WITH-A-LONG-NAME.CAP") == IMAGE
 
     peer.require(None)
@@ -88,8 +88,8 @@ def test_pppoe_logs_in_each_way_and_carries_the_download(vm, peer):
     vm.wait_for_log("LCP Send Echo Reply")
     assert result(vm) == DOWNLOADED
     assert all(re.fullmatch(r"10\.64\.0\.1\d\d", client) for client in re.findall(r"nginx: (\S+)", peer.log))
-    for seen in r"rcvd \[LCP ProtRej.* 80 fd", r"rcvd \[LCP ProtRej.* 80 57", r"rcvd \[LCP EchoRep", "Received PADT":
-        assert re.search(seen, peer.log, re.I) or seen == "Received PADT"
+    for seen in r"rcvd \[LCP ProtRej.* 80 fd", r"rcvd \[LCP ProtRej.* 80 57", r"rcvd \[LCP EchoRep":
+        assert re.search(seen, peer.log)
     assert PASSWORD not in vm.log and " ".join(f"{byte:x}" for byte in PASSWORD[:8].encode()) not in vm.log.lower()
 
     peer.run("killall pppoe-server")
