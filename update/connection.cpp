@@ -30,8 +30,10 @@ UpdateServer ChooseServer() {
 UpdateNetworkProtocols gProtocols;
 std::string gLastFailure;
 
+// A rejected DNS answer, which is only a warning, comes back as an error.
 EFI_STATUS Noted(EFI_STATUS status, const char* step) {
-  if (status != EFI_SUCCESS) {
+  if (status == kDnsRejected) status = EFI_NOT_FOUND;
+  if (EFI_ERROR(status)) {
     gLastFailure = Format("%a = %r", step, status);
     DebugPrint("%a\n", gLastFailure);
   }
@@ -161,7 +163,6 @@ EFI_STATUS Connection::OpenWithFixedAddresses(const ConnectionRequest& request) 
 
 EFI_STATUS Connection::ReachServer() {
   const EFI_STATUS status = ResolveServer();
-  if (status == kDnsRejected) return EFI_NOT_FOUND;
   return EFI_ERROR(status) ? status : ConnectHttp();
 }
 
