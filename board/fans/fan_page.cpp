@@ -146,7 +146,7 @@ void SetGreyed(StyleId style, bool greyed) {
 // While the focus is in the fan list, the rest of the page belongs to a fan that is about to be left.
 void SetFanPageLocked(bool locked) {
   ShowFanPageBackground(!locked);
-  for (const StyleId style : {kDriveSwitch, kUndo, kApply}) SetGreyed(style, locked);
+  for (const StyleId style : {kDriveSwitch, kFanOffBox, kUndo, kApply}) SetGreyed(style, locked);
   for (const StyleId style : kProfileButtons) SetGreyed(style, locked);
   const CFanCurveContainer* editor = CurrentEditor();
   if (!editor) return;
@@ -157,9 +157,8 @@ void SetFanPageLocked(bool locked) {
     point->SetAcceptsPointer(!locked);
     point->Redraw();
   }
-  if (!editor->GetBlock().fan_off_allowed) return;
-  SetGreyed(kFanOffBox, locked);
-  SetState(kFanOffLabel, EnabledIf(!locked && manual));
+  if (!locked) return UpdateFanOffControls(*editor);
+  if (editor->GetBlock().fan_off_allowed) SetState(kFanOffLabel, ControlState::Disabled);
 }
 
 void HideFanEditors() {
@@ -225,7 +224,7 @@ void OnFanUndo() {
   CFanCurveContainer* editor = CurrentEditor();
   if (!editor) return;
   // A tick that was never applied is taken back too.
-  editor->SetFanOff(editor->GetBlock().fan_off);
+  editor->SetFanOff(WorkingFanBlock(editor->GetFanType()).fan_off);
   editor->RestorePoints();
   UpdateFanOffControls(*editor);
   EndEditing(*editor);

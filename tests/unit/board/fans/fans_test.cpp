@@ -112,6 +112,22 @@ TEST_F(Fans, AManualCurveWithFanOffReachesTheChipOnApplyAndUndoTakesBackALaterDr
   EXPECT_FALSE(Shows(u"Fan off"));
 }
 
+TEST_F(Fans, TheFanOffBoxShowsWhatWasAppliedAndDoesNotStayGreyedForAnotherFan) {
+  Press(fake::ScanKey(SCAN_F6));
+  for (const char16_t* text : {u"CHA1 FAN", u"DC", u"Manual"}) Click(text);
+  ClickAt(CentreOf(Part(fan_page::kFanOffBox)));
+  Click(u"Manual");
+  ASSERT_EQ(Settings().Fans[1].FanOff, 1);
+  Click(u"Undo");
+  EXPECT_TRUE(Editor().IsFanOff());
+
+  for (const char16_t* text : {u"CHA2 FAN", u"DC", u"Manual"}) Click(text);
+  struct Probe : CControl {
+    using CControl::GetLookWithGreying;
+  };
+  EXPECT_NE((Part(fan_page::kFanOffBox).widget->*&Probe::GetLookWithGreying)(), Look::Disabled);
+}
+
 TEST_F(Fans, KeysChooseAProfileAndOptimizeAllBringsCalibratedMinimums) {
   Press(fake::ScanKey(SCAN_F6));
   Press(fake::kRight, 3);
