@@ -90,7 +90,7 @@ struct BOARD_HASH_PROTOCOL {
   static constexpr size_t kSha256Size = 32;
 
   void* Reserved[2];
-  EFI_STATUS (*Hash)
+  EFI_STATUS(*Hash)
   (BOARD_HASH_PROTOCOL*, const EFI_GUID* Algorithm, size_t Count, const uint8_t* const* Regions, const size_t* Lengths,
    uint8_t* Digest);
 };

@@ -11,7 +11,7 @@ struct EFI_COMPONENT_NAME2_PROTOCOL {
   using This = EFI_COMPONENT_NAME2_PROTOCOL*;
 
   EFI_STATUS (*GetDriverName)(This, const char* Language, const char16_t** Name);
-  EFI_STATUS (*GetControllerName)
+  EFI_STATUS(*GetControllerName)
   (This, EFI_HANDLE Controller, EFI_HANDLE Child, const char* Language, const char16_t** Name);
   const char* SupportedLanguages;  // separated by ';'
 };

@@ -28,7 +28,7 @@ struct DRIVE_SECURITY_PROTOCOL {
   static constexpr EFI_GUID kGuid = Guid("F4F63529-281E-4040-A313-C1D6766384BE");
 
   EFI_STATUS (*GetStatus)(DRIVE_SECURITY_PROTOCOL* self, uint16_t* status);
-  EFI_STATUS (*SetPassword)
+  EFI_STATUS(*SetPassword)
   (DRIVE_SECURITY_PROTOCOL* self, DrivePasswordKind kind, const uint8_t* password, uint16_t revision);
   EFI_STATUS (*Unlock)(DRIVE_SECURITY_PROTOCOL* self, DrivePasswordKind kind, const uint8_t* password);
   EFI_STATUS (*DisablePassword)(DRIVE_SECURITY_PROTOCOL* self, DrivePasswordKind kind, const uint8_t* password);

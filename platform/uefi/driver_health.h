@@ -25,7 +25,7 @@ struct EFI_DRIVER_HEALTH_PROTOCOL {
   using This = EFI_DRIVER_HEALTH_PROTOCOL*;
 
   // A null controller asks about all of the driver's. The last two may be null; the caller frees the messages.
-  EFI_STATUS (*GetHealthStatus)
+  EFI_STATUS(*GetHealthStatus)
   (This, EFI_HANDLE Controller, EFI_HANDLE Child, EFI_DRIVER_HEALTH_STATUS* Status,
    EFI_DRIVER_HEALTH_HII_MESSAGE** Messages, EFI_HII_HANDLE* Form);
   EFI_STATUS (*Repair)(This, EFI_HANDLE Controller, EFI_HANDLE Child, void* NotifyProgress);

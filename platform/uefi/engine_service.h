@@ -48,7 +48,7 @@ struct ENGINE_SERVICE_PROTOCOL {
   EFI_STATUS (*ProcessPostAndBoot)();
   EFI_STATUS (*ShowPostMessage)(const char16_t* text);
   EFI_STATUS (*ShowPostMessageEx)(const char16_t* text, size_t mode);
-  EFI_STATUS (*ShowQuietBootText)
+  EFI_STATUS(*ShowQuietBootText)
   (const char16_t* text, size_t x, size_t y, Placement placement, EFI_GRAPHICS_OUTPUT_BLT_PIXEL foreground,
    EFI_GRAPHICS_OUTPUT_BLT_PIXEL background);
   ShowMessageBoxFunction* ShowMessageBox;

@@ -65,6 +65,6 @@ struct EFI_SIMPLE_FILE_SYSTEM_PROTOCOL {
 struct EFI_LOAD_FILE_PROTOCOL {
   static constexpr EFI_GUID kGuid = Guid("56EC3091-954C-11D2-8E3F-00A0C969723B");
 
-  EFI_STATUS (*LoadFile)
+  EFI_STATUS(*LoadFile)
   (EFI_LOAD_FILE_PROTOCOL* This, const EFI_DEVICE_PATH_PROTOCOL*, bool BootPolicy, size_t* Size, void* Buffer);
 };

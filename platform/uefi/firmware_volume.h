@@ -25,10 +25,10 @@ struct EFI_FIRMWARE_VOLUME2_PROTOCOL {
   void* GetVolumeAttributes;
   void* SetVolumeAttributes;
   // With *Buffer NULL, both readers allocate the result.
-  EFI_STATUS (*ReadFile)
+  EFI_STATUS(*ReadFile)
   (This, const EFI_GUID* Name, void** Buffer, size_t* Size, uint8_t* Type, uint32_t* Attributes,
    uint32_t* AuthenticationStatus);
-  EFI_STATUS (*ReadSection)
+  EFI_STATUS(*ReadSection)
   (This, const EFI_GUID* Name, uint8_t Type, size_t Instance, void** Buffer, size_t* Size,
    uint32_t* AuthenticationStatus);
   void* WriteFile;

@@ -50,7 +50,7 @@ struct EFI_GRAPHICS_OUTPUT_PROTOCOL {
 
   EFI_STATUS (*QueryMode)(This, uint32_t ModeNumber, size_t* SizeOfInfo, EFI_GRAPHICS_OUTPUT_MODE_INFORMATION** Info);
   EFI_STATUS (*SetMode)(This, uint32_t ModeNumber);
-  EFI_STATUS (*Blt)
+  EFI_STATUS(*Blt)
   (This, EFI_GRAPHICS_OUTPUT_BLT_PIXEL* Buffer, EFI_GRAPHICS_OUTPUT_BLT_OPERATION, size_t SourceX, size_t SourceY,
    size_t DestinationX, size_t DestinationY, size_t Width, size_t Height, size_t Delta);
   EFI_GRAPHICS_OUTPUT_PROTOCOL_MODE* Mode;

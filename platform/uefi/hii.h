@@ -122,7 +122,7 @@ struct EFI_HII_FONT_PROTOCOL {
   using This = const EFI_HII_FONT_PROTOCOL*;
 
   // With *Blt NULL the protocol allocates an image. The caller frees that, its bitmap and the rows.
-  EFI_STATUS (*StringToImage)
+  EFI_STATUS(*StringToImage)
   (This, uint32_t Flags, const char16_t* String, const EFI_FONT_DISPLAY_INFO*, EFI_IMAGE_OUTPUT** Blt, size_t X,
    size_t Y, EFI_HII_ROW_INFO** Rows, size_t* RowCount, size_t* Columns);
   void* StringIdToImage;

@@ -16,7 +16,7 @@ struct IMAGE_RESOURCE_PROTOCOL {
   EFI_STATUS (*LoadPackage)(const EFI_GUID* Key);
   EFI_STATUS (*GetImage)(const EFI_GUID* Key, uint16_t ImageId, const void** Data, size_t* Size);
   EFI_STATUS (*ReleasePackage)(const EFI_GUID* Key);
-  EFI_STATUS (*GetSubImage)
+  EFI_STATUS(*GetSubImage)
   (const EFI_GUID* Key, uint16_t ImageId, uint32_t Entry, int64_t Index, const void** Data, size_t* Size);
 };
 static_assert(offsetof(IMAGE_RESOURCE_PROTOCOL, GetImage) == 17 * 8);

@@ -8,6 +8,6 @@ struct EFI_OEM_BADGING_PROTOCOL {
   using This = EFI_OEM_BADGING_PROTOCOL*;
 
   // Gives picture `Instance`, counted from 0, for the caller to free, and advances the count. Fails past the last.
-  EFI_STATUS (*GetImage)
+  EFI_STATUS(*GetImage)
   (This, uint32_t* Instance, uint32_t* Format, uint8_t** Image, size_t* Size, Placement* Where, size_t* X, size_t* Y);
 };

@@ -78,7 +78,7 @@ struct EFI_BOOT_SERVICES {
   void (*RestoreTPL)(EFI_TPL OldTpl);
   EFI_STATUS (*AllocatePages)(EFI_ALLOCATE_TYPE, EFI_MEMORY_TYPE, size_t Pages, EFI_PHYSICAL_ADDRESS* Memory);
   EFI_STATUS (*FreePages)(EFI_PHYSICAL_ADDRESS Memory, size_t Pages);
-  EFI_STATUS (*GetMemoryMap)
+  EFI_STATUS(*GetMemoryMap)
   (size_t* Size, EFI_MEMORY_DESCRIPTOR* Map, size_t* Key, size_t* DescriptorSize, uint32_t* Version);
   EFI_STATUS (*AllocatePool)(EFI_MEMORY_TYPE, size_t Size, void** Buffer);
   EFI_STATUS (*FreePool)(void* Buffer);
@@ -97,7 +97,7 @@ struct EFI_BOOT_SERVICES {
   EFI_STATUS (*LocateHandle)(EFI_LOCATE_SEARCH_TYPE, const EFI_GUID*, void* Key, size_t* Size, EFI_HANDLE* Buffer);
   EFI_STATUS (*LocateDevicePath)(const EFI_GUID*, const EFI_DEVICE_PATH_PROTOCOL** Path, EFI_HANDLE* Device);
   EFI_STATUS (*InstallConfigurationTable)(const EFI_GUID*, void* Table);
-  EFI_STATUS (*LoadImage)
+  EFI_STATUS(*LoadImage)
   (bool BootPolicy, EFI_HANDLE Parent, const EFI_DEVICE_PATH_PROTOCOL*, const void* Source, size_t SourceSize,
    EFI_HANDLE* Image);
   EFI_STATUS (*StartImage)(EFI_HANDLE Image, size_t* ExitDataSize, char16_t** ExitData);
@@ -107,16 +107,16 @@ struct EFI_BOOT_SERVICES {
   EFI_STATUS (*GetNextMonotonicCount)(uint64_t* Count);
   EFI_STATUS (*Stall)(size_t Microseconds);
   EFI_STATUS (*SetWatchdogTimer)(size_t Seconds, uint64_t Code, size_t DataSize, const char16_t* Data);
-  EFI_STATUS (*ConnectController)
+  EFI_STATUS(*ConnectController)
   (EFI_HANDLE, EFI_HANDLE* Drivers, const EFI_DEVICE_PATH_PROTOCOL* Remaining, bool Recursive);
   EFI_STATUS (*DisconnectController)(EFI_HANDLE, EFI_HANDLE Driver, EFI_HANDLE Child);
-  EFI_STATUS (*OpenProtocol)
+  EFI_STATUS(*OpenProtocol)
   (EFI_HANDLE, const EFI_GUID*, void** Interface, EFI_HANDLE Agent, EFI_HANDLE Controller, uint32_t Attributes);
   EFI_STATUS (*CloseProtocol)(EFI_HANDLE, const EFI_GUID*, EFI_HANDLE Agent, EFI_HANDLE Controller);
-  EFI_STATUS (*OpenProtocolInformation)
+  EFI_STATUS(*OpenProtocolInformation)
   (EFI_HANDLE, const EFI_GUID*, EFI_OPEN_PROTOCOL_INFORMATION_ENTRY** Entries, size_t* Count);
   EFI_STATUS (*ProtocolsPerHandle)(EFI_HANDLE, EFI_GUID*** Protocols, size_t* Count);
-  EFI_STATUS (*LocateHandleBuffer)
+  EFI_STATUS(*LocateHandleBuffer)
   (EFI_LOCATE_SEARCH_TYPE, const EFI_GUID*, void* Key, size_t* Count, EFI_HANDLE** Buffer);
   EFI_STATUS (*LocateProtocol)(const EFI_GUID*, void* Registration, void** Interface);
   EFI_STATUS (*InstallMultipleProtocolInterfaces)(EFI_HANDLE*, ...);
@@ -124,7 +124,7 @@ struct EFI_BOOT_SERVICES {
   EFI_STATUS (*CalculateCrc32)(const void* Data, size_t Size, uint32_t* Crc32);
   void (*CopyMem)(void* Destination, const void* Source, size_t Length);
   void (*SetMem)(void* Buffer, size_t Size, uint8_t Value);
-  EFI_STATUS (*CreateEventEx)
+  EFI_STATUS(*CreateEventEx)
   (uint32_t Type, EFI_TPL, EFI_EVENT_NOTIFY, void* Context, const EFI_GUID* Group, EFI_EVENT* Event);
 };
 static_assert(sizeof(EFI_BOOT_SERVICES) == 376);

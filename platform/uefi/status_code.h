@@ -34,6 +34,6 @@ static_assert(sizeof(EFI_STATUS_CODE_STRING_DATA) == 40);
 struct EFI_STATUS_CODE_RUNTIME_PROTOCOL {
   static constexpr EFI_GUID kGuid = Guid("D2B2B828-0826-48A7-B3DF-983C006024F0");
 
-  EFI_STATUS (*ReportStatusCode)
+  EFI_STATUS(*ReportStatusCode)
   (uint32_t Type, uint32_t Value, uint32_t Instance, const EFI_GUID* CallerId, const EFI_STATUS_CODE_DATA* Data);
 };

@@ -56,7 +56,7 @@ struct EFI_USB_IO_PROTOCOL {
 
   void* UsbControlTransfer;
   void* UsbBulkTransfer;
-  EFI_STATUS (*UsbAsyncInterruptTransfer)
+  EFI_STATUS(*UsbAsyncInterruptTransfer)
   (This, uint8_t Endpoint, bool Start, size_t Interval, size_t Size, EFI_ASYNC_USB_TRANSFER_CALLBACK, void* Context);
   void* UsbSyncInterruptTransfer;
   void* UsbIsochronousTransfer;
