@@ -3,10 +3,12 @@
 #include <cstdlib>
 
 #include "platform/base/byte_reader.h"
+#include "platform/base/debug.h"
 #include "platform/base/guards.h"
 #include "platform/base/protocol.h"
 #include "platform/uefi/mouse.h"
 #include "platform/uefi/usb_io.h"
+#include "refboard/options.h"
 
 namespace refboard {
 namespace {
@@ -131,7 +133,11 @@ Mouse gMouse;
 
 EFI_STATUS OnTabletReport(void* data, size_t size, void*, uint32_t result) {
   const auto report = ReadAt<TabletReport>({static_cast<const uint8_t*>(data), data ? size : 0}, 0);
-  if (result == 0 && report) gMouse.Take(*report);
+  if (result != 0 || !report) return EFI_SUCCESS;
+  gMouse.Take(*report);
+  static uint8_t buttons;
+  if (std::exchange(buttons, report->buttons) < report->buttons && Option("trace-keys"))
+    DebugPrint("board: button taken\n");
   return EFI_SUCCESS;
 }
 

@@ -125,7 +125,11 @@ class Vm(State):
                     ("abs", {"axis": "y", "value": (2 * y + 1) * POINTER_RANGE // (2 * height)}))
 
     def button(self, down, button="left"):
+        """QEMU folds a move into a press that the guest has not fetched yet, so a press waits to be taken."""
+        taken = self.log.count("board: button taken")
         self._input(("btn", {"down": down, "button": button}))
+        if down and not button.startswith("wheel"):
+            self.wait_until(lambda: self.log.count("board: button taken") > taken, "the press to be read", pause=0.01)
 
     def click(self, x, y, button="left"):
         self.move(x, y)

@@ -1,4 +1,4 @@
-from harness import setup
+from harness import dialogs, setup
 
 TITLE = (0, 0, 512, 64)
 FAN_OFF = (320, 596, 520, 632)
@@ -34,7 +34,7 @@ def test_a_dragged_curve_reaches_the_chip_at_once_and_is_kept_after_a_save(vm):
     vm.press("esc")
     setup.wait_for_advanced_mode(vm)
     vm.press("f10")
-    vm.wait_for_text("Cancel")
+    vm.wait_for_text("Save configuration", dialogs.BAND)
     vm.press("enter", wait=False)
     vm.wait_for_reset()
     record = vm.variables.get("Ventix")[RECORD_SIZE:2 * RECORD_SIZE]
