@@ -50,6 +50,7 @@ constexpr Part kParts[] = {
     {"cpu", kVariant, BeforeDriver, ReadByItsPart, "cpu=800F82 gives the processor another signature"},
     {"register-access", kStandard, BeforeDriver, InstallRegisterAccess, "the platform kind"},
     {"platform", kVariant, BeforeDriver, ReadByItsPart, "platform=3 chooses another platform kind"},
+    {"languages", kStandard, BeforeDriver, OfferLanguages, "the nine languages, in place of those of the generic firmware"},
     {"forms", kStandard, BeforeDriver, InstallBoardForms, "the setup pages and their factory values"},
     {"raid-switch", kStandard, BeforeDriver, ServeRaidRequest, "the change to RAID mode that the wizard asks for"},
     {"tuning", kStandard, BeforeDriver, InstallTuningService, "the tuning service"},

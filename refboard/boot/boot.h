@@ -16,6 +16,7 @@ bool HasBootOption(const EFI_DEVICE_PATH_PROTOCOL* path);
 
 // The board's parts.
 void TakeOverScreen();
+void OfferLanguages();
 void KeepBootOptions();
 void InstallBoardVersion();
 void ShowEarlyMessages();
