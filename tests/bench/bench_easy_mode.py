@@ -7,7 +7,9 @@ SECOND = 1_000_000_000
 
 def test_easy_mode(bench):
     vm = bench.vm
-    vm.start_with_key("del", "trace-frames", "own-forms-only", qemu=COUNT_INSTRUCTIONS)
+    vm.start("wait-for-key", "trace-frames", "own-forms-only", qemu=COUNT_INSTRUCTIONS)
+    vm.wait_for_log("board: free", TIMEOUT)
+    vm.power_on_key("del")
     next_frame(vm, SCREEN)
     vm.press("f7")
     bench.record("easy_mode_frame", next_frame(vm, SCREEN).since_key, 150_000_000)
