@@ -114,6 +114,21 @@ TEST_F(BootFlow, TheSetupKeyEndsAnEndlessWaitAndBootingFollowsSetup) {
   EXPECT_EQ(machine.protocols.TimesInstalled(kEventSetupReturned), 1u);
 }
 
+struct PowerOnKeys : BootFlow, testing::WithParamInterface<std::pair<KEY_RECORD, std::string>> {};
+INSTANTIATE_TEST_SUITE_P(, PowerOnKeys,
+                         testing::Values(std::pair(fake::ScanKey(SCAN_DELETE), "setup"),
+                                         std::pair(fake::ScanKey(SCAN_F2), "setup"), std::pair(fake::Key('.'), "setup"),
+                                         std::pair(fake::ScanKey(SCAN_DELETE, EFI_LEFT_CONTROL_PRESSED), "os"),
+                                         std::pair(fake::Key(','), "os"), std::pair(fake::ScanKey(SCAN_F3), "os")));
+
+// The keypad's Del types "." while Num Lock is on.
+TEST_P(PowerOnKeys, EnterSetupOnlyWithoutAModifier) {
+  AddSystem(1);
+  machine.keyboard.Queue(GetParam().first);
+  Boot();
+  EXPECT_THAT(started, ElementsAre(GetParam().second));
+}
+
 TEST_F(BootFlow, OnlyTheFirstKeyOfABurstCounts) {
   AddSystem(1);
   machine.keyboard.Queue(fake::Key('x')).Queue(fake::ScanKey(SCAN_DELETE));
