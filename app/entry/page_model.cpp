@@ -72,7 +72,7 @@ bool BuildPageModel() {
   BeforeEnterSetup();
   if (!LoadFormsAndValues()) return false;
   gEntryLanguage = GetDisplayLanguage();
-  CallHook(HOOK_SETUP_ENTRY);
+  CallHook(HOOK_SETUP_ENTRY, ApplyBootFlowAtSetupEntry);
   CallHook(HOOK_SETUP_ENTRY_LATE);
   ClearResetRequiredMarker();
   gValueChanged = false;
