@@ -78,6 +78,8 @@ class StringCache {
 StringCache boot_strings;
 StringCache driver_strings;
 StringCache disabled_string;
+// The language question's prompt and help, copied into the driver's package. Its form is parsed again on every visit.
+StringCache language_texts;
 
 Choice DisabledChoice(EFI_HII_HANDLE package, uint16_t marker) {
   disabled_string.UsePackage(package);
@@ -97,8 +99,11 @@ void BuildOrderList(const OptionKind& kind, EFI_STRING_ID (*string_id)(EFI_HII_H
   WriteChoices(control, std::move(option), choices);
 }
 
-EFI_STRING_ID CopyToOwnPackage(EFI_HII_HANDLE package, EFI_STRING_ID id) {
-  return HiiNewStringAllLanguages(gEngineHiiHandle, HiiText(package, id));
+enum LanguageText : size_t { kLanguagePrompt, kLanguageHelp };
+
+EFI_STRING_ID CopyToOwnPackage(EFI_HII_HANDLE package, EFI_STRING_ID id, LanguageText slot) {
+  language_texts.UsePackage(gEngineHiiHandle);
+  return language_texts.Get(gEngineHiiHandle, slot, HiiText(package, id));
 }
 
 }  // namespace
@@ -114,8 +119,9 @@ void BuildLanguageOptions(CONTROL_INFO* control) {
   auto option = ReadOptionTemplate(*control);
   if (option.empty()) return;
   if (control->Handle != gEngineHiiHandle) {
-    const EFI_STRING_ID help = CopyToOwnPackage(control->Handle, control->Help);
-    if (!SetControlPrompt(*control, CopyToOwnPackage(control->Handle, GetIfrPromptToken(control->IfrOp)))) return;
+    const EFI_STRING_ID help = CopyToOwnPackage(control->Handle, control->Help, kLanguageHelp);
+    const EFI_STRING_ID prompt = CopyToOwnPackage(control->Handle, GetIfrPromptToken(control->IfrOp), kLanguagePrompt);
+    if (!SetControlPrompt(*control, prompt)) return;
     SetControlHelp(*control, help);
     control->Handle = gEngineHiiHandle;
   }

@@ -178,6 +178,17 @@ TEST_F(InSetup, TheLanguageQuestionMovesToTheDriversPackageWithItsTexts) {
   EXPECT_EQ(Choices(question)[0], std::pair(std::u16string(u"English"), uint64_t{0}));
 }
 
+TEST_F(InSetup, EveryVisitCopiesTheLanguageQuestionsTextsIntoTheSameStrings) {
+  EFI_STRING_ID last = 0;
+  for (int visit = 0; visit < 3; ++visit) {
+    CONTROL_INFO question = Control(u"Boot Option #%d");
+    BuildLanguageOptions(&question);
+    EXPECT_EQ(HiiText(GetIfrPromptToken(question.IfrOp)), u"Boot Option #%d");
+    if (visit == 0) last = machine.hii.LastStringId(gEngineHiiHandle);
+  }
+  EXPECT_EQ(machine.hii.LastStringId(gEngineHiiHandle), last);
+}
+
 TEST_F(InSetup, ASaveRemovesADeletedOptionForGood) {
   DeleteBootOption(9);
   DeleteBootOption(1);
