@@ -139,6 +139,18 @@ void ProgramFanChannel(uint8_t channel, const FanCurveBlock& preset, FanProfile 
   }
 }
 
+// The arrival is what other drivers watch, so every load announces the curves again; a reinstall does that without
+// leaving a handle behind for each visit of setup.
+void AnnounceFanCurves() {
+  static EFI_HANDLE handle = nullptr;
+  FanCurveBlock* const blocks = gFanCurveBlocks.data();
+  if (handle) {
+    gBS->ReinstallProtocolInterface(handle, &FAN_CURVE_DATA_PROTOCOL, blocks, blocks);
+  } else {
+    InstallProtocol(handle, blocks, FAN_CURVE_DATA_PROTOCOL);
+  }
+}
+
 }  // namespace
 
 void InitFanTuning() {
@@ -154,8 +166,7 @@ void InitFanTuning() {
     }
     WorkingFanBlock(kHeaders[fan].type) = gFanPresetBlocks[fan][mode];
   }
-  // A new handle every time: the arrival is what other drivers watch.
-  InstallOnNewHandle(gFanCurveBlocks.data(), FAN_CURVE_DATA_PROTOCOL);
+  AnnounceFanCurves();
 }
 
 const FanCurveBlock* GetCpuFanCurveBlock() {

@@ -83,6 +83,15 @@ TEST_F(Fans, NoStoredByteProgramsAFanBelowItsMinimumDuty) {
   }
 }
 
+TEST_F(Fans, EachLoadAnnouncesTheCurvesAgainOnTheSameHandle) {
+  const size_t announced = machine.protocols.TimesInstalled(FAN_CURVE_DATA_PROTOCOL);
+  InitFanTuning();
+  InitFanTuning();
+  EXPECT_EQ(machine.protocols.TimesInstalled(FAN_CURVE_DATA_PROTOCOL), announced + 2);
+  EXPECT_EQ(LocateHandles(FAN_CURVE_DATA_PROTOCOL).size(), 1u);
+  EXPECT_EQ(LocateProtocol<FanCurveBlock>(FAN_CURVE_DATA_PROTOCOL), gFanCurveBlocks.data());
+}
+
 TEST_F(Fans, AManualCurveWithFanOffReachesTheChipOnApplyAndUndoTakesBackALaterDrag) {
   Press(fake::ScanKey(SCAN_F6));
   Screenshot("fan_page");
