@@ -1,4 +1,4 @@
-// Where each setup hot key leads from each screen.
+// Where each setup hot key leads from each screen, and each setup command from its row.
 #include "app/favorites/favorites.h"
 #include "app/features.h"
 #include "app/front/front_page.h"
@@ -97,6 +97,42 @@ TEST_P(OtherScreens, KeepTheirPageWhateverModeKeyIsPressed) {
     Press(fake::ScanKey(key));
     EXPECT_EQ(ShownPage(), page) << "scan code " << key;
   }
+}
+
+// The commands that the board's forms carry, each behind its own row.
+struct Command {
+  const char16_t* tab;
+  const char16_t* row;
+  const char* page;
+  const char16_t* title;
+  const char16_t* message;
+};
+
+struct Commands : HotKeys, testing::WithParamInterface<Command> {};
+
+INSTANTIATE_TEST_SUITE_P(
+    , Commands,
+    testing::Values(
+        Command{u"Exit", u"Save Changes & Exit", "message", u"Save & Exit Setup", u"Save configuration and exit?"},
+        Command{u"Exit", u"Discard Changes & Exit", "message", u"Exit Without Saving", u"Quit without saving?"},
+        Command{u"Exit", u"Save Changes", "message", u"Save Setup Values", u"Save configuration?"},
+        Command{u"Exit", u"Discard Changes", "message", u"Load Previous Values", u"Load Previous Values?"},
+        Command{u"Exit", u"Load Optimized Defaults", "message", u"Load Optimized Defaults",
+                u"Load Optimized Defaults?"},
+        Command{u"Exit", u"Save as User Defaults", "message", u"Save Values as User Defaults", u"Save configuration?"},
+        Command{u"Exit", u"Restore User Defaults", "message", u"Restore User Defaults", u"Restore User Defaults?"},
+        Command{u"Exit", u"Save Changes & Reset", "other", u"Save & reset", u"Save configuration and reset?"},
+        Command{u"Exit", u"Discard Changes & Reset", "message", u"Reset Without Saving", u"Reset without saving?"},
+        Command{u"Tools", u"QV Flash 3 Utility", "other", u"QV Flash 3 Update",
+                u"Please select the BIOS update method."},
+        Command{u"Tools", u"SSD Secure Erase", "other", u"SSD Secure Erase", u"No solid-state drive was found."}));
+
+TEST_P(Commands, AskTheirOwnQuestionOrOpenTheirTool) {
+  EnterSetup();
+  OpenPath({GetParam().tab, GetParam().row});
+  EXPECT_EQ(ShownPage(), GetParam().page);
+  EXPECT_THAT(Texts(), testing::Contains(GetParam().title));
+  EXPECT_THAT(Texts(), testing::Contains(GetParam().message));
 }
 
 }  // namespace
