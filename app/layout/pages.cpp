@@ -6,6 +6,7 @@
 #include "engine/forms/dynamic_pages.h"
 #include "engine/hii/hii_strings.h"
 #include "gui/compositor.h"
+#include "gui/controls/control.h"
 #include "gui/controls/popup_choice.h"
 #include "gui/host.h"
 #include "gui/input_dispatcher.h"
@@ -63,6 +64,11 @@ void MovePageTimer(CView* view) {
   }
 }
 
+void CommitFocusedControl() {
+  CView* focused = CInputDispatcher::Instance().GetFocusChain().GetFocusedView();
+  if (CControl* control = focused ? CControl::Of(focused) : nullptr) control->CommitIfAutomatic();
+}
+
 void FocusOnPage(LayoutNode& page, const LayoutItem* focus) {
   CFocusChain& chain = CInputDispatcher::Instance().GetFocusChain();
   const LayoutNode* node = FindLayoutNodeByItem(focus, &page);
@@ -109,6 +115,16 @@ void ShowLayoutPage(LayoutNode* page, LayoutItem* focus) {
   if (!page) return;
   CEventLoop& loop = CEventLoop::Instance();
   HideTooltip();
+  if (page != gShownPage || !page->view) {
+    // Leaving a field commits what was typed into it. A refused value is reported in a message box of its own, which
+    // rebuilds the message box page and may end the request that brought us here; so that runs first, while the focus
+    // is still whole, and a page that it freed is not shown.
+    const NodePtr kept = page;
+    const ItemPtr kept_focus = focus;
+    CommitFocusedControl();
+    if (!kept) return;
+    focus = kept_focus;
+  }
   const bool changed = page != gShownPage || !page->view;
   if (changed) {
     loop.CancelPointerCapture();

@@ -60,6 +60,21 @@ TEST_F(Editing, ANumberIsTakenHoweverItsFieldIsLeft) {
   EXPECT_TRUE(Shows(u"Setup Prompt Timeout (s) [3]->[7]"));
 }
 
+TEST_F(Editing, ARefusedNumberComesBeforeTheQuestionThatLeftItsField) {
+  EnterSetup();
+  SelectTab(u"Tuning");
+  Choose(u"Overclock Tuner", u"Manual");
+  FocusRow(u"Base Clock (MHz)");
+  Type(u"1");
+  Press(fake::kEsc);
+  EXPECT_THAT(Texts(), testing::ElementsAre(u"ERROR", u"Invalid Input Range", u"Ok"));
+  Press(fake::kEsc);
+  EXPECT_EQ(Focused(), u"Base Clock (MHz)");
+  EXPECT_EQ(ShownValue(u"Base Clock (MHz)"), u"100");
+  Press(fake::kEsc);
+  EXPECT_TRUE(Shows(u"Quit without saving?"));
+}
+
 TEST_F(Editing, OnlySettingsThatNeedItAskForAReset) {
   EnterSetup();
   OpenPath({u"Boot", u"Fast Boot"});
