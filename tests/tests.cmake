@@ -33,6 +33,10 @@ koru_sources(fake_sources tests/firmware)
 add_library(fake_firmware STATIC ${fake_sources})
 koru_own_code(fake_firmware)
 target_compile_options(fake_firmware PRIVATE -O1)
+# Fuzzing learns from the driver's code alone: the fake's own branches would only add noise and slow every run.
+if(KORU_FUZZ)
+  target_compile_options(fake_firmware PRIVATE -fno-sanitize=fuzzer-no-link)
+endif()
 target_precompile_headers(fake_firmware PRIVATE ${KORU_STANDARD_HEADERS} <functional> <map>)
 koru_embed(fake_firmware DriverStringPackage ${KORU_STRING_PACKAGE})
 

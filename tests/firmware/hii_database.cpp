@@ -100,7 +100,7 @@ HiiDatabase::List* HiiDatabase::Find(EFI_HII_HANDLE handle) {
 
 std::vector<Bytes> HiiDatabase::List::AllPackages() const {
   std::vector<Bytes> all = packages;
-  for (const Language& language : languages) all.push_back(StringPackage(language.tags, language.strings));
+  for (const Language& language : languages) all.push_back(language.Exported());
   return all;
 }
 
@@ -114,7 +114,7 @@ void HiiDatabase::Notify(EFI_HII_HANDLE handle, const Bytes& package, size_t not
 
 void HiiDatabase::Insert(List& list, const Bytes& package, size_t notify_type) {
   if (TypeOf(package) == EFI_HII_PACKAGE_STRINGS) {
-    const Strings& strings = list.languages.emplace_back(ParseStrings(package)).strings;
+    const Strings& strings = *list.languages.emplace_back(ParseStrings(package)).strings;
     if (!strings.empty()) list.last_string = std::max(list.last_string, strings.rbegin()->first);
   } else {
     list.packages.push_back(package);

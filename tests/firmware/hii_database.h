@@ -3,6 +3,7 @@
 
 #include <list>
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -37,8 +38,13 @@ class HiiDatabase {
  private:
   struct Language {
     std::string tags;  // the primary language, then any secondary ones
-    Strings strings;
+    // Lists that were given the same package share its strings until one of them changes a string.
+    std::shared_ptr<Strings> strings = std::make_shared<Strings>();
+    mutable Bytes exported = {};  // the package as an export gives it, made again after a change
+
     std::string Primary() const { return tags.substr(0, tags.find(';')); }
+    const Bytes& Exported() const;
+    void Set(EFI_STRING_ID id, std::u16string_view text);
   };
   struct List {
     EFI_HII_HANDLE handle;
@@ -58,6 +64,7 @@ class HiiDatabase {
   };
 
   static Language ParseStrings(ByteSpan package);
+  static Language ReadStrings(ByteSpan package);
   List* Find(EFI_HII_HANDLE handle);
   void Notify(EFI_HII_HANDLE handle, const Bytes& package, size_t notify_type);
   void Insert(List& list, const Bytes& package, size_t notify_type);

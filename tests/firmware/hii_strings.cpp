@@ -42,20 +42,33 @@ Bytes StringPackage(const std::string& language, const Strings& strings) {
   return Package(EFI_HII_PACKAGE_STRINGS, ByteSpan(package).subspan(sizeof(EFI_HII_PACKAGE_HEADER)));
 }
 
+// Tests hand over the same packages again and again, the driver's own in every language above all, and reading one
+// is slow under the sanitizers; so the last few read are kept.
 HiiDatabase::Language HiiDatabase::ParseStrings(ByteSpan package) {
+  constexpr size_t kKept = 32;
+  static std::map<Bytes, Language> known;
+  Bytes bytes(package.begin(), package.end());
+  if (const auto found = known.find(bytes); found != known.end()) return found->second;
+  if (known.size() == kKept) known.clear();
+  return known.emplace(std::move(bytes), ReadStrings(package)).first->second;
+}
+
+HiiDatabase::Language HiiDatabase::ReadStrings(ByteSpan package) {
   ByteReader reader(package);
   reader.Seek(kLanguageOffset);
-  Language language{reader.AsciiText().value_or(""), {}};
+  Language language{reader.AsciiText().value_or("")};
+  Strings& strings = *language.strings;
   reader.Seek(ReadAt<uint32_t>(package, kBlocksOffsetOffset).value_or(0));
   for (EFI_STRING_ID id = 1;;) {
     switch (reader.U8().value_or(0xFF)) {
       case kEnd:
+        language.Exported();
         return language;
       case kUcs2:
-        language.strings[id++] = reader.Ucs2Text().value_or(u"");
+        strings[id++] = reader.Ucs2Text().value_or(u"");
         break;
       case kDuplicate:
-        language.strings[id++] = language.strings[reader.U16().value_or(0)];
+        strings[id++] = strings[reader.U16().value_or(0)];
         break;
       case kSkip1:
         id += reader.U8().value_or(0);
@@ -91,6 +104,17 @@ void HiiDatabase::PublishStrings() {
   };
 }
 
+const Bytes& HiiDatabase::Language::Exported() const {
+  if (exported.empty()) exported = StringPackage(tags, *strings);
+  return exported;
+}
+
+void HiiDatabase::Language::Set(EFI_STRING_ID id, std::u16string_view text) {
+  if (strings.use_count() > 1) strings = std::make_shared<Strings>(*strings);
+  (*strings)[id] = text;
+  exported.clear();
+}
+
 HiiDatabase::Language* HiiDatabase::List::Find(std::string_view wanted) {
   const auto found =
       std::find_if(languages.begin(), languages.end(), [&](auto& each) { return each.Primary() == wanted; });
@@ -101,7 +125,7 @@ std::optional<std::u16string> HiiDatabase::String(EFI_HII_HANDLE handle, EFI_STR
                                                   const std::string& language) {
   List* list = Find(handle);
   const Language* package = list ? list->Find(language) : nullptr;
-  return package && package->strings.contains(id) ? std::optional(package->strings.at(id)) : std::nullopt;
+  return package && package->strings->contains(id) ? std::optional(package->strings->at(id)) : std::nullopt;
 }
 
 EFI_STRING_ID HiiDatabase::LastStringId(EFI_HII_HANDLE handle) { return Find(handle) ? Find(handle)->last_string : 0; }
@@ -109,7 +133,7 @@ EFI_STRING_ID HiiDatabase::LastStringId(EFI_HII_HANDLE handle) { return Find(han
 bool HiiDatabase::AnyStringContains(std::u16string_view text) const {
   for (const List& list : lists_) {
     for (const Language& language : list.languages) {
-      for (const auto& [id, string] : language.strings) {
+      for (const auto& [id, string] : *language.strings) {
         if (string.find(text) != std::u16string::npos) return true;
       }
     }
@@ -124,9 +148,9 @@ EFI_STATUS HiiDatabase::NewString(EFI_HII_HANDLE handle, EFI_STRING_ID* id, cons
   List* list = Find(handle);
   if (!list) return EFI_NOT_FOUND;
   if (list->last_string == UINT16_MAX) return EFI_OUT_OF_RESOURCES;
-  if (!list->Find(language)) list->languages.push_back({language, {}});
+  if (!list->Find(language)) list->languages.push_back({language});
   *id = ++list->last_string;
-  for (Language& each : list->languages) each.strings[*id] = each.Primary() == language ? text : u"";
+  for (Language& each : list->languages) each.Set(*id, each.Primary() == language ? text : u"");
   return EFI_SUCCESS;
 }
 
@@ -137,7 +161,7 @@ EFI_STATUS HiiDatabase::GetString(const char* language, EFI_HII_HANDLE handle, E
     return CopyOut(found->c_str(), (found->size() + 1) * sizeof(char16_t), size, text);
   }
   const List* list = Find(handle);
-  const auto has_it = [&](const Language& other) { return other.strings.contains(id); };
+  const auto has_it = [&](const Language& other) { return other.strings->contains(id); };
   return list && std::any_of(list->languages.begin(), list->languages.end(), has_it) ? EFI_INVALID_LANGUAGE
                                                                                      : EFI_NOT_FOUND;
 }
@@ -147,7 +171,7 @@ EFI_STATUS HiiDatabase::SetString(EFI_HII_HANDLE handle, EFI_STRING_ID id, const
   List* list = Find(handle);
   Language* package = list ? list->Find(language) : nullptr;
   if (!package || id > list->last_string) return EFI_NOT_FOUND;
-  package->strings[id] = text;
+  package->Set(id, text);
   return EFI_SUCCESS;
 }
 

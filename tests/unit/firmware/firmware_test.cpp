@@ -4,6 +4,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "platform/base/guards.h"
 #include "platform/base/protocol.h"
 #include "platform/hardware/hardware.h"
@@ -130,6 +132,31 @@ TEST_F(FakeFirmware, ConfigurationStringsReachAVariable) {
 
 TEST_F(FakeFirmware, ReadsTheCompiledStrings) {
   EXPECT_EQ(machine.hii.String(machine.hii.Add(DriverStringPackage()), 1), u"English");
+}
+
+// Lists that were handed the same package share what was read of it.
+TEST_F(FakeFirmware, AStringChangesInItsOwnListAndItsExport) {
+  const EFI_HII_HANDLE first = machine.hii.AddStrings({{1, u"Same"}});
+  const EFI_HII_HANDLE second = machine.hii.AddStrings({{1, u"Same"}});
+  const auto* strings = LocateProtocol<EFI_HII_STRING_PROTOCOL>();
+  ASSERT_EQ(strings->SetString(strings, first, 1, "en-US", u"Changed", nullptr), EFI_SUCCESS);
+  EXPECT_EQ(machine.hii.String(first, 1), u"Changed");
+  EXPECT_EQ(machine.hii.String(second, 1), u"Same");
+
+  const auto* database = LocateProtocol<EFI_HII_DATABASE_PROTOCOL>();
+  const auto exported = [database](EFI_HII_HANDLE handle) {
+    size_t size = 0;
+    database->ExportPackageLists(database, handle, &size, nullptr);
+    fake::Bytes list(size);
+    database->ExportPackageLists(database, handle, &size, reinterpret_cast<EFI_HII_PACKAGE_LIST_HEADER*>(list.data()));
+    return list;
+  };
+  const auto holds = [](const fake::Bytes& list, std::u16string_view text) {
+    const ByteSpan wanted = ElementBytes(text);
+    return std::search(list.begin(), list.end(), wanted.begin(), wanted.end()) != list.end();
+  };
+  EXPECT_TRUE(holds(exported(first), u"Changed"));
+  EXPECT_TRUE(holds(exported(second), u"Same"));
 }
 
 }  // namespace
