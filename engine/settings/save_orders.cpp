@@ -26,6 +26,16 @@ void ActivateListedOptions(const OptionKind& kind) {
   }
 }
 
+std::optional<uint32_t> StoredAttributes(const OptionKind& kind, const BOOT_OPTION& option) {
+  const std::u16string name = kind.VariableName(option.Number);
+  return ReadAt<uint32_t>(GetVariableData(name.c_str(), kGlobalVariableGuid), 0);
+}
+
+bool LeavesUse(const OptionKind& kind, const BOOT_OPTION& option) {
+  const auto stored = StoredAttributes(kind, option);
+  return stored && (*stored & BOOT_OPTION::kActive) && !option.IsActive();
+}
+
 void StoreAttributes(const OptionKind& kind, const BOOT_OPTION& option, UnsavedVariables& unsaved) {
   const std::u16string name = kind.VariableName(option.Number);
   Buffer variable = GetVariableData(name.c_str(), kGlobalVariableGuid);
@@ -89,16 +99,36 @@ SortedLegacyOrder SortLegacyGroups(ByteSpan groups, std::span<const uint16_t> bo
 
 }  // namespace
 
+// The options that come into use are written first, then the order, and the options that go out of use last, and only
+// when everything before them was written. A save that stops anywhere, or fails, leaves the old options or the new ones
+// to boot from, and never none.
 void SaveOptionOrder(const OptionKind& kind, UnsavedVariables& unsaved) {
   if (kind.options.empty()) return;
   ActivateListedOptions(kind);
-  for (const BOOT_OPTION& option : kind.options) StoreAttributes(kind, option, unsaved);
+  std::vector<const BOOT_OPTION*> leaving;
+  const size_t failures = unsaved.size();
+  for (const BOOT_OPTION& option : kind.options) {
+    if (LeavesUse(kind, option)) {
+      leaving.push_back(&option);
+    } else {
+      StoreAttributes(kind, option, unsaved);
+    }
+  }
 
   std::vector<uint16_t> order = CachedOptionOrder(kind);
   ReplaceMarkersByDisabledOptions(kind, order);
   const bool changed = order != kind.ReadStoredOrder();
   if (changed && kind.order_variable_id == VARIABLE_ID_BOOT_ORDER) SignalProtocolEvent(ENGINE_EVENT_BOOT_ORDER_CHANGED);
   if (EFI_ERROR(kind.WriteStoredOrder(order)) && changed) unsaved.push_back(kind.order_name);
+
+  const bool written = unsaved.size() == failures;
+  for (const BOOT_OPTION* option : leaving) {
+    if (written) {
+      StoreAttributes(kind, *option, unsaved);
+    } else {
+      unsaved.push_back(kind.VariableName(option->Number));
+    }
+  }
 }
 
 EFI_STATUS SaveBootOrders(Buffer& legacy_entry) {

@@ -92,6 +92,27 @@ TEST_F(Save, DisabledSlotsBecomeInactiveOptions) {
   EXPECT_EQ(machine.protocols.TimesInstalled(ENGINE_EVENT_BOOT_ORDER_CHANGED), 1u);
 }
 
+TEST_F(Save, AnOptionGoesOutOfUseOnlyAfterTheOptionsAndTheOrderThatReplaceIt) {
+  AddOption(kBootOptions, 1, kActive);
+  AddOption(kBootOptions, 2, 0);
+  Store(VARIABLE_ID_BOOT_ORDER, ElementBytes(Order{1, 2}));
+  EnterSetup();
+  Choose(VARIABLE_ID_BOOT_ORDER, 0, 2);
+  Choose(VARIABLE_ID_BOOT_ORDER, 1, kMarker);
+
+  machine.variables.FailWrites(u"Boot0002");
+  EXPECT_THAT(WriteAllSettings(), ElementsAre(u"Boot0002", u"Boot0001"));
+  EXPECT_EQ(StoredAttributes(u"Boot0001"), kActive);
+
+  machine.variables.write_status = nullptr;
+  machine.variables.writes.clear();
+  EXPECT_THAT(WriteAllSettings(), IsEmpty());
+  std::erase_if(machine.variables.writes, [](const std::u16string& name) { return !name.starts_with(u"Boot"); });
+  EXPECT_THAT(machine.variables.writes, ElementsAre(u"Boot0002", u"BootOrder", u"Boot0001"));
+  EXPECT_EQ(StoredAttributes(u"Boot0001"), 0);
+  EXPECT_EQ(StoredAttributes(u"Boot0002"), kActive);
+}
+
 TEST_F(Save, OrdersSurviveASaveBeforeDiscoveryAndShortOnesArePadded) {
   Store(VARIABLE_ID_BOOT_ORDER, ElementBytes(Order{2}));
   EnterSetup();
