@@ -23,9 +23,9 @@ namespace {
 
 void SaveAndLeave(bool reset) {
   if (!MaySaveChanges()) return;
-  SaveFrontPageLayout();
+  UnsavedVariables unsaved = SaveFrontPageLayout();
   CommitQvModeChoices();
-  if (!GuiSaveChanges()) return;
+  if (!GuiSaveChanges(std::move(unsaved))) return;
   if (reset) gSettingsModified = true;
   EndMainLoop();
 }

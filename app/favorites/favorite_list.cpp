@@ -84,9 +84,10 @@ void LoadFavorites() {
 }
 
 // Writing an empty list deletes the variable.
-void SaveFavorites() {
-  if (!gFavoriteList) return;
-  SetVariableData(kFavoritesName, kKoruVariableGuid, kVariableStoredRuntime, ElementBytes(*gFavoriteList));
+UnsavedVariables SaveFavorites() {
+  UnsavedVariables unsaved;
+  if (gFavoriteList) StoreBesideSettings(kFavoritesName, kKoruVariableGuid, ElementBytes(*gFavoriteList), unsaved);
+  return unsaved;
 }
 
 void InstallDefaultFavorites() {

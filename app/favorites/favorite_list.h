@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "engine/settings/save.h"
+
 struct CONTROL_INFO;
 
 // Cleared by the favourites tab when it has caught up with the list.
@@ -11,8 +13,8 @@ inline bool gFavoritesChanged = true;
 
 // Reads MyFav, unless there is a list already.
 void LoadFavorites();
-// Stores the list, when there is one.
-void SaveFavorites();
+// Stores the list, when there is one. Names MyFav when a change to it could not be written.
+UnsavedVariables SaveFavorites();
 
 // Gives a machine without MyFav the built-in list, once per boot.
 void InstallDefaultFavorites();

@@ -133,7 +133,9 @@ void BuildFrontPage() {
 
 void SetTileOrder(std::span<const uint16_t> tiles) { gTileOrder.assign(tiles.begin(), tiles.end()); }
 
-void SaveFrontPageLayout() {
+UnsavedVariables SaveFrontPageLayout() {
   const std::vector<uint16_t> order = std::exchange(gTileOrder, {});
-  if (!order.empty()) SetVariableData(kTileOrderName, kTileOrderGuid, kVariableStoredRuntime, ElementBytes(order));
+  UnsavedVariables unsaved;
+  if (!order.empty()) StoreBesideSettings(kTileOrderName, kTileOrderGuid, ElementBytes(order), unsaved);
+  return unsaved;
 }

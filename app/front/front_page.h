@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "app/layout/layout_node.h"
+#include "engine/settings/save.h"
 
 inline NodePtr gBootPriorityPage;
 inline NodePtr gBootMenuPage;
@@ -23,8 +24,8 @@ void ConfirmLeaveBootMenu();
 void BootEntryFromSetup(uint16_t entry);
 void OnBootMenuHotKey();
 void ShowBootMenuPopup();
-// Stores the order of the tiles.
-void SaveFrontPageLayout();
+// Stores the order of the tiles. Names its variable when a change to it could not be written.
+UnsavedVariables SaveFrontPageLayout();
 
 // The user dragged the children of a TileOrder or BootOrder list into this order. Options without an icon are missing.
 void SetTileOrder(std::span<const uint16_t> tiles);

@@ -1,9 +1,11 @@
 #include "app/save/change_log.h"
 
 #include <algorithm>
+#include <optional>
 
 #include "app/entry/page_model.h"
 #include "app/save/setting_texts.h"
+#include "engine/setup_data.h"
 #include "platform/base/format.h"
 #include "platform/uefi/board_setup.h"
 #include "platform/uefi/request_variables.h"
@@ -39,18 +41,34 @@ std::u16string TimeStamp() {
   return Format(u"[%02d/%02d/%02d %02d:%02d:%02d]", now.Year, now.Month, now.Day, now.Hour, now.Minute, now.Second);
 }
 
+template <typename Visit>
+void ForEachLoggedSetting(Visit visit) {
+  for (const auto& page : gPages) {
+    if (!IsLoggedPage(*page)) continue;
+    for (const CONTROL_INFO* control : page->Controls) {
+      if (IsListedSetting(*control)) visit(*control);
+    }
+  }
+}
+
 }  // namespace
 
 ChangeLines BuildChangeLog() {
   ChangeLines lines;
-  for (const auto& page : gPages) {
-    if (!IsLoggedPage(*page)) continue;
-    for (const CONTROL_INFO* control : page->Controls) {
-      std::optional<std::u16string> line = IsListedSetting(*control) ? DescribeChange(*control) : std::nullopt;
-      if (line && !IsChangeLineKnown(lines, *line)) lines.push_back(std::move(*line));
-    }
-  }
+  ForEachLoggedSetting([&](const CONTROL_INFO& control) {
+    std::optional<std::u16string> line = DescribeChange(control);
+    if (line && !IsChangeLineKnown(lines, *line)) lines.push_back(std::move(*line));
+  });
   return lines;
+}
+
+void LeaveOutChangesOf(ChangeLines& lines, const std::vector<std::u16string>& variables) {
+  if (variables.empty()) return;
+  ForEachLoggedSetting([&](const CONTROL_INFO& control) {
+    const VARIABLE_INFO* info = GetVariableInfo(control.VariableId);
+    if (!info || std::ranges::find(variables, info->Name) == variables.end()) return;
+    if (const std::optional<std::u16string> line = DescribeChange(control)) std::erase(lines, *line);
+  });
 }
 
 void StoreChangeLog(const ChangeLines& lines) {

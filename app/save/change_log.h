@@ -9,6 +9,9 @@ using ChangeLines = std::vector<std::u16string>;
 // One line "prompt [old]->[new]" for each, in the order of the pages. Equal lines are given once.
 ChangeLines BuildChangeLog();
 
+// Takes out the lines of the settings that these variables keep.
+void LeaveOutChangesOf(ChangeLines& lines, const std::vector<std::u16string>& variables);
+
 // Replaces BiosEventLog with the time and the lines. Without lines it stays as it is.
 void StoreChangeLog(const ChangeLines& lines);
 // The time comes first. Empty when nothing is stored.

@@ -1,5 +1,7 @@
 #include "app/save/save_changes.h"
 
+#include <iterator>
+
 #include "app/easy/qv_mode_page.h"
 #include "app/features.h"
 #include "app/layout/pages.h"
@@ -14,8 +16,9 @@ void CommitQvModeChoices() {
   CommitPendingBootOrder();
 }
 
-bool GuiSaveChanges() {
+bool GuiSaveChanges(UnsavedVariables unsaved) {
   if (!MaySaveChanges()) return false;
-  ReportUnsavedVariables(WriteAllSettings());
+  std::ranges::move(WriteAllSettings(), std::back_inserter(unsaved));
+  ReportUnsavedVariables(unsaved);
   return true;
 }

@@ -1,5 +1,7 @@
 #include "app/save/save_page.h"
 
+#include <iterator>
+
 #include "app/dialogs/dialog_look.h"
 #include "app/favorites/favorites.h"
 #include "app/front/front_page.h"
@@ -49,11 +51,14 @@ void FillLastModifiedList(LayoutItem& list, int32_t row) {
 void OnSaveAndReset() {
   ReturnToMainPage();  // a refused save stays there
   if (!MaySaveChanges()) return;
-  StoreChangeLog(gListed);
   CommitQvModeChoices();
-  SaveFavorites();
-  SaveFrontPageLayout();
-  if (!GuiSaveChanges()) return;
+  UnsavedVariables unsaved = SaveFavorites();
+  std::ranges::move(SaveFrontPageLayout(), std::back_inserter(unsaved));
+  std::ranges::move(WriteAllSettings(), std::back_inserter(unsaved));
+  // After the settings, so that the log never tells of a change that the store lacks.
+  LeaveOutChangesOf(gListed, unsaved);
+  StoreChangeLog(gListed);
+  ReportUnsavedVariables(unsaved);
   gSettingsModified = true;
   EndMainLoop();
 }

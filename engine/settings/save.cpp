@@ -21,6 +21,7 @@
 #include "platform/base/debug.h"
 #include "platform/base/guards.h"
 #include "platform/base/protocol_event.h"
+#include "platform/base/variable.h"
 
 namespace {
 
@@ -157,6 +158,14 @@ void ReportUnsavedVariables(const UnsavedVariables& names) {
   std::u16string message = HiiText(Str::SettingsNotSaved);
   for (const std::u16string& name : names) message += (&name == &names.front() ? u" " : u", ") + name;
   ShowServiceMessage(HiiText(Str::Error), message);
+}
+
+void StoreBesideSettings(const char16_t* name, const EFI_GUID& guid, ByteSpan value, UnsavedVariables& unsaved) {
+  const EFI_STATUS status = SetVariableData(name, guid, kVariableStoredRuntime, value);
+  if (EFI_ERROR(status) && !std::ranges::equal(GetVariableData(name, guid), value)) {
+    DebugPrint("Setup: %s was not saved: %r\n", name, status);
+    unsaved.push_back(name);
+  }
 }
 
 bool SaveChanges(const MessageTemplate* confirm) {

@@ -24,6 +24,9 @@ using UnsavedVariables = std::vector<std::u16string>;
 UnsavedVariables WriteAllSettings();
 // Names them in the engine service's message box; nothing for an empty list.
 void ReportUnsavedVariables(const UnsavedVariables& names);
+// For a variable that a save writes beside the settings. Its name joins `unsaved` when the write failed and the store
+// holds something else.
+void StoreBesideSettings(const char16_t* name, const EFI_GUID& guid, ByteSpan value, UnsavedVariables& unsaved);
 
 // Asks first when `confirm` is given. False when the user or a form's check refuses, or a change was not written.
 bool SaveChanges(const MessageTemplate* confirm);

@@ -138,6 +138,20 @@ TEST_F(Saving, AVariableThatCouldNotBeWrittenIsNamedBeforeTheReset) {
   EXPECT_EQ(outcome, Outcome::Reset);
 }
 
+TEST_F(Saving, WhatCouldNotBeWrittenIsNamedAndLeftOutOfTheLog) {
+  EnterSetup();
+  ToggleFastBoot();
+  Change(Control(u"Setup Key Prompt"), 0);
+  machine.variables.write_status = [](std::u16string_view name) {
+    return name == u"Setup" || name == u"MyFav" ? EFI_DEVICE_ERROR : EFI_SUCCESS;
+  };
+  Confirm(SCAN_F10);
+  EXPECT_TRUE(Shows(u"These settings could not be saved: MyFav, Setup"));
+  Press(fake::kEnter);
+  EXPECT_EQ(outcome, Outcome::Reset);
+  EXPECT_THAT(ReadStoredChangeLog(), ElementsAre(testing::_, u"Setup Key Prompt [Enabled]->[Disabled]"));
+}
+
 struct Exit {
   std::vector<const char16_t*> commands;
   bool needs_reset;  // the change that is made first
