@@ -84,7 +84,8 @@ EFI_STATUS LoadFlashModuleFromImage(ByteSpan image) {
   ImageSearch search;
   const auto code = search.FindFileSection(SkipCapsuleHeader(image), kFlashModuleFile, EFI_SECTION_PE32);
   if (!code) return EFI_NOT_FOUND;
-  if (IsCutShort(image) || (FindModule() && !ValidateFlashImage(image))) return kImageRefused;
+  // The running module is the only judge of an image: without one, nothing of the image may run.
+  if (IsCutShort(image) || !ValidateFlashImage(image)) return kImageRefused;
 
   gReplacement = Replacement{UninstallModules()};
   EFI_HANDLE loaded = nullptr;

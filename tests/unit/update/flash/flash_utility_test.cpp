@@ -87,6 +87,17 @@ TEST_F(FlashUtility, RunsNoCodeOfABadImage) {
   EXPECT_TRUE(ChipIsBlank());
 }
 
+// An image's own module would accept the image that carries it.
+TEST_F(FlashUtility, RunsNoCodeOfAGoodImageWhenNoModuleIsRunning) {
+  machine.protocols.Remove(KORU_FLASH_PROTOCOL::kGuid);
+  stick.Write(u"\\A.CAP", Update());
+  OpenFileList();
+  ReadRow(0);
+  EXPECT_TRUE(Shows(u"not a proper BIOS!"));
+  EXPECT_THAT(machine.images.started, testing::IsEmpty());
+  EXPECT_TRUE(ChipIsBlank());
+}
+
 TEST_F(FlashUtility, GoesOnAfterNoAndAfterAFailure) {
   refboard::SetOptions("flash-fault");
   stick.Write(u"\\A.CAP", Update());
