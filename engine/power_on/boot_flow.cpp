@@ -26,8 +26,28 @@ constexpr EFI_GUID kBootHistoryGuid = Guid("B540A530-6978-4DA7-91CB-7207D764D262
 constexpr uint32_t kBootMenuCalled = 0x55AA55AA;
 constexpr uint64_t kBootToFirmwareUi = 0x1;
 
-constexpr uint16_t kMainPageClass = 1;
-constexpr uint16_t kMainPageForm = 0x2714;
+// The form-set classes that the boot flows open, and their forms.
+enum PageClass : uint16_t {
+  kMainFormSetClass = 1,
+  kRecoveryClass = 0x40,
+  kFirmwareUpdateClass = 0x79,
+  kStartupErrorsClass = 0xF00C,
+};
+constexpr uint16_t kFirstForm = 1;
+
+// The forms of the main form set.
+enum MainForm : uint16_t {
+  kTopMenuForm = 10001,
+  kFavouritesForm = 10003,
+  kMainForm = 10004,
+  kTuningForm = 10009,
+  kAdvancedForm = 10010,
+  kMonitorForm = 10013,
+  kBootForm = 10015,
+  kToolsForm = 10017,
+  kExitForm = 10018,
+  kServiceForm = 10019,
+};
 
 constexpr BOOT_FLOW_ENTRY PageFlow(uint32_t value, uint16_t page_class, uint16_t form, bool may_boot, bool fallback) {
   return {.Value = value,
@@ -40,12 +60,12 @@ constexpr BOOT_FLOW_ENTRY PageFlow(uint32_t value, uint16_t page_class, uint16_t
 
 BOOT_FLOW_ENTRY boot_flows[] = {
     {.Value = BOOT_FLOW_NORMAL},
-    PageFlow(BOOT_FLOW_SETUP_REQUEST, kMainPageClass, kMainPageForm, /*may_boot=*/true, /*fallback=*/false),
-    PageFlow(BOOT_FLOW_SETUP_REQUEST_2, kMainPageClass, kMainPageForm, true, false),
-    PageFlow(BOOT_FLOW_SETUP_ONLY, 0xF00C, 1, false, true),
-    PageFlow(BOOT_FLOW_OPEN_PAGE_40, 0x40, 1, true, true),
-    PageFlow(BOOT_FLOW_OPEN_PAGE_79, 0x79, 1, true, true),
-    PageFlow(BOOT_FLOW_ENTER_SETUP, kMainPageClass, kMainPageForm, true, true),
+    PageFlow(BOOT_FLOW_SETUP_REQUEST, kMainFormSetClass, kMainForm, /*may_boot=*/true, /*fallback=*/false),
+    PageFlow(BOOT_FLOW_SETUP_REQUEST_2, kMainFormSetClass, kMainForm, true, false),
+    PageFlow(BOOT_FLOW_SETUP_ONLY, kStartupErrorsClass, kFirstForm, false, true),
+    PageFlow(BOOT_FLOW_OPEN_PAGE_40, kRecoveryClass, kFirstForm, true, true),
+    PageFlow(BOOT_FLOW_OPEN_PAGE_79, kFirmwareUpdateClass, kFirstForm, true, true),
+    PageFlow(BOOT_FLOW_ENTER_SETUP, kMainFormSetClass, kMainForm, true, true),
     {.Value = BOOT_FLOW_SHOW_IMAGE, .Callback = ShowBootFlowImage},
     {.Value = BOOT_FLOW_HOT_KEY_BOOT, .Callback = BootHotKeyOption},
     {.Value = BOOT_FLOW_BOOT_MENU, .Callback = RequestBootMenu},
@@ -61,12 +81,13 @@ struct FormReference {
 
 // The forms that are tabs of the top menu, and those that are kept out of it.
 constexpr FormReference kTopMenuForms[] = {
-    {kMainFormSetGuid, 10003}, {kMainFormSetGuid, 10004}, {kMainFormSetGuid, 10009}, {kMainFormSetGuid, 10010},
-    {kMainFormSetGuid, 10013}, {kMainFormSetGuid, 10015}, {kMainFormSetGuid, 10017}, {kMainFormSetGuid, 10018},
+    {kMainFormSetGuid, kFavouritesForm}, {kMainFormSetGuid, kMainForm},    {kMainFormSetGuid, kTuningForm},
+    {kMainFormSetGuid, kAdvancedForm},   {kMainFormSetGuid, kMonitorForm}, {kMainFormSetGuid, kBootForm},
+    {kMainFormSetGuid, kToolsForm},      {kMainFormSetGuid, kExitForm},
 };
 constexpr FormReference kUnlistedForms[] = {
-    {kMainFormSetGuid, 10001},
-    {kMainFormSetGuid, 10019},
+    {kMainFormSetGuid, kTopMenuForm},
+    {kMainFormSetGuid, kServiceForm},
     {Guid("941BC855-BF7E-4FCB-882F-7AEAD15C9D47"), 0},
 };
 
