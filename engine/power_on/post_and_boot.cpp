@@ -30,7 +30,8 @@ bool gPostMessagesAllowed = true;
 namespace {
 
 // The wait is counted in tenths of a second.
-constexpr uint64_t kTenth = kTimerSecond / 10;
+constexpr uint16_t kTenthsPerSecond = 10;
+constexpr uint64_t kTenth = kTimerSecond / kTenthsPerSecond;
 constexpr uint16_t kWaitForever = 0xFFFF;
 constexpr uint16_t kLongestWait = 0xFFFE;
 constexpr uint16_t kDefaultTimeoutSeconds = 10;
@@ -80,7 +81,7 @@ uint16_t ReadBootTimeout() {
     NvramWriteVariable(VARIABLE_ID_BOOT_TIMEOUT, BytesOf(*seconds));
   }
   if (*seconds == kWaitForever) return kWaitForever;
-  return *seconds >= kLongestWait / 10 ? kLongestWait : *seconds * 10;
+  return *seconds >= kLongestWait / kTenthsPerSecond ? kLongestWait : *seconds * kTenthsPerSecond;
 }
 
 // What another driver put into BootFlow wins over a key. False when the key interrupts a fast boot, which the boot

@@ -12,20 +12,28 @@
 
 namespace {
 
+// The record reads as "2.17.1246.2019": major, minor, build and year, each a run of digits at a fixed place.
 constexpr std::string_view kBuiltInVersion = "2.17.1246.2019";
 
+struct DigitRun {
+  size_t position;
+  size_t length;
+};
+constexpr DigitRun kMajor = {0, 1};
+constexpr DigitRun kMinor = {2, 2};
+constexpr DigitRun kBuild = {5, 4};
+constexpr DigitRun kYear = {10, 4};
+
 // The line prints its numbers in hexadecimal, so each digit becomes a nibble.
-uint32_t Nibbles(std::string_view digits) {
+uint32_t Nibbles(std::string_view version, DigitRun run) {
   uint32_t value = 0;
-  for (const char digit : digits) value = value << 4 | ((digit - '0') & 0xF);
+  for (const char digit : version.substr(run.position, run.length)) value = value << 4 | ((digit - '0') & 0xF);
   return value;
 }
 
-uint32_t Year(std::string_view version) { return Nibbles(version.substr(10, 4)); }
-
 std::u16string FillVersionLine(std::u16string_view line, std::string_view version) {
-  return Format(line, Nibbles(version.substr(0, 1)), Nibbles(version.substr(2, 2)), Nibbles(version.substr(5, 4)),
-                Year(version));
+  return Format(line, Nibbles(version, kMajor), Nibbles(version, kMinor), Nibbles(version, kBuild),
+                Nibbles(version, kYear));
 }
 
 }  // namespace
@@ -56,6 +64,6 @@ void UpdateVersionStrings() {
     const auto title = HiiGetStringByLang(kOwnHiiHandle, Str::SetupTitle, language.UnicodeCode);
     if (!title) return;
     HiiSetStringForLanguage(kOwnHiiHandle, Str::SetupTitle, language.UnicodeCode,
-                            Format(*title, Year(kBuiltInVersion)));
+                            Format(*title, Nibbles(kBuiltInVersion, kYear)));
   }
 }
