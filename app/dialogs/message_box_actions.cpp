@@ -16,6 +16,7 @@
 #include "engine/settings/defaults.h"
 #include "engine/settings/order_slots.h"
 #include "engine/settings/save.h"
+#include "engine/setup_data.h"
 #include "platform/hardware/reset_control.h"
 #include "platform/uefi/request_variables.h"
 
@@ -72,7 +73,8 @@ void ShowOptimizedDefaults() {
 
 void WritePendingBootOrder() {
   const std::vector<uint16_t> order = std::exchange(gPendingBootOrder, {});
-  if (order.empty() || EFI_ERROR(kBootOptions.WriteStoredOrder(order))) return;
+  if (order.empty()) return;
+  if (EFI_ERROR(kBootOptions.WriteStoredOrder(order))) return ReportUnsavedVariables({kBootOptions.order_name});
   // The next save writes the cached order.
   CacheRefreshVariable(VARIABLE_ID_BOOT_ORDER);
   MarkDisabledOrderSlots();
@@ -112,7 +114,7 @@ void CarryOutMessageBoxAction(MessageBoxAction action) {
     case LoadOptimizedDefaults:
       return ShowOptimizedDefaults();
     case SaveUserDefaults:
-      ::SaveUserDefaults();
+      if (EFI_ERROR(::SaveUserDefaults())) ReportUnsavedVariables({GetVariableInfo(VARIABLE_ID_USER_DEFAULTS)->Name});
       KeepCurrentLanguage();
       RefreshMainPageRows();
       return ReturnToMainPage();

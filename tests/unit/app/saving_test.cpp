@@ -245,6 +245,21 @@ TEST_F(Saving, ADraggedBootOrderIsWrittenOnOkOnly) {
   EXPECT_THAT(gPendingBootOrder, IsEmpty());
 }
 
+TEST_F(Saving, UserDefaultsAndADraggedBootOrderThatCouldNotBeWrittenAreNamed) {
+  EnterSetup();
+  machine.variables.write_status = [](std::u16string_view name) {
+    return name == u"BootOrder" || name == u"UserDefaults" ? EFI_DEVICE_ERROR : EFI_SUCCESS;
+  };
+  RunCommand(u"Save as User Defaults");
+  EXPECT_TRUE(Shows(u"These settings could not be saved: UserDefaults"));
+  Press(fake::kEnter);
+  gPendingBootOrder = {2, 1};
+  AskToConfirm(u"Title", u"Text", MessageBoxAction::WriteBootOrder);
+  Settle();
+  Click(u"Ok");
+  EXPECT_TRUE(Shows(u"These settings could not be saved: BootOrder"));
+}
+
 TEST_F(Saving, UnfreezingADriveLeavesItsRequestBeforeThePowerCycle) {
   EnterSetup();
   AskToConfirm(u"Title", u"Text", MessageBoxAction::ResetToUnfreezeDrive);
