@@ -6,6 +6,7 @@
 inline constexpr EFI_GUID kHobListGuid = Guid("7739F24C-93D7-11D4-9A3A-0090273FC14D");
 
 inline constexpr uint16_t EFI_HOB_TYPE_HANDOFF = 0x0001;
+inline constexpr uint16_t EFI_HOB_TYPE_MEMORY_ALLOCATION = 0x0002;
 inline constexpr uint16_t EFI_HOB_TYPE_UEFI_CAPSULE = 0x000B;
 inline constexpr uint16_t EFI_HOB_TYPE_END_OF_HOB_LIST = 0xFFFF;
 
@@ -26,6 +27,19 @@ struct EFI_HOB_HANDOFF_INFO_TABLE {
   uint64_t MemoryRanges[5];
 };
 static_assert(sizeof(EFI_HOB_HANDOFF_INFO_TABLE) == 56);
+
+// The allocation of this name holds the stack that the drivers run on.
+inline constexpr EFI_GUID kMemoryAllocationStackGuid = Guid("4ED4BF27-4092-42E9-807D-527B1D00C9BD");
+
+struct EFI_HOB_MEMORY_ALLOCATION {
+  EFI_HOB_GENERIC_HEADER Header;
+  EFI_GUID Name;
+  uint64_t MemoryBaseAddress;
+  uint64_t MemoryLength;
+  uint32_t MemoryType;
+  uint8_t Reserved[4];
+};
+static_assert(sizeof(EFI_HOB_MEMORY_ALLOCATION) == 48);
 
 struct EFI_HOB_UEFI_CAPSULE {
   EFI_HOB_GENERIC_HEADER Header;

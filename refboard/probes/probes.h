@@ -16,6 +16,10 @@ void TraceKeys();
 // memory in KiB.
 void TraceFrames();
 
+// Logs "board: deepest stack N of M bytes after setup" each time setup returns, "... before booting" at each attempt
+// and "... at a key" when a key read finds it grown. N counts from the top of the firmware's stack of M bytes.
+void TraceStackDepth();
+
 // Holds the power-on screen back until a key is waiting for it, so that no hot key can come too late.
 void WaitForFirstKey();
 
