@@ -1,5 +1,5 @@
 """The internet update through its screens, against the peer guest."""
-from harness import setup
+from harness import setup, stack
 from koru.peer import ACCOUNT, FIXED_ADDRESSES, PASSWORD, SAMPLE_IMAGE, archive
 
 DIALOG = (200, 229, 860, 400)
@@ -27,7 +27,7 @@ def log_in(vm, password):
 def test_an_update_is_found_downloaded_and_flashed(vm, peer):
     image = SAMPLE_IMAGE.read_bytes()
     peer.start({"new.zip": archive("NEW.CAP", image)}).offer(5010, "missing.zip")
-    setup.enter_setup(vm, options=peer.cable)
+    setup.enter_setup(vm, "trace-stack", options=peer.cable)
     setup.select_tab(vm, "Tools")
     vm.press("enter", "right", "enter", "enter")
     answer(vm, "enables the network", "enter")
@@ -65,3 +65,4 @@ def test_an_update_is_found_downloaded_and_flashed(vm, peer):
     answer(vm, "Download successfully", "enter")
     vm.wait_for_log("board: firmware version 5010")
     assert vm.usb.read("NEW.CAP") == image and vm.flash.read_bytes().startswith(image)
+    assert stack.deepest(vm)[0] < stack.LIMIT
