@@ -6,7 +6,6 @@
 #include "engine/engine_state.h"
 #include "engine/hii/languages.h"
 #include "engine/hook_invokers.h"
-#include "engine/power_on/boot_logo_table.h"
 #include "engine/power_on/logo.h"
 #include "engine/power_on/progress_bar.h"
 #include "engine/power_on/service.h"
@@ -109,12 +108,6 @@ void ShowQuietBootScreen() {
   if (gProgressBar.open) UpdateProgressBox();
 }
 
-void ShowTextScreen() {
-  ClearGraphicsScreen();
-  ReinstallBgrtTable();
-  InitTextPostScreen();
-}
-
 }  // namespace
 
 EFI_STATUS RegisterConsoleNotifications() {
@@ -148,7 +141,7 @@ void StartPostScreen() {
 
   if ((gConsoleBits & kGraphics) && gQuietBoot) ShowQuietBootScreen();
   if (gST->ConOut) {
-    if (!gQuietBoot || !gGraphicsOutput) ShowTextScreen();
+    if (!gQuietBoot || !gGraphicsOutput) ReplaceLogoWithTextScreen();
     CallHook(HOOK_POST_SCREEN_START);
   }
   StartPostKeyTimer();

@@ -7,8 +7,8 @@
 #include "engine/hii/hii_strings.h"
 #include "engine/hooks.h"
 #include "engine/key_actions.h"
-#include "engine/power_on/boot_logo_table.h"
 #include "engine/power_on/service.h"
+#include "engine/power_on/video.h"
 #include "engine/text_ui.h"
 #include "engine/timer_event.h"
 #include "platform/base/protocol.h"
@@ -46,8 +46,7 @@ const KEY_OPTION_ENTRY* FindKeyOption(const KEY_RECORD& key) {
 
 void TurnQuietBootOff() {
   gQuietBoot = false;
-  ClearGraphicsScreen();
-  ReinstallBgrtTable();
+  TakeLogoOffScreen();
   CallHook(HOOK_QUIET_BOOT_OFF);
   InitTextPostScreen();
 }

@@ -9,8 +9,8 @@
 #include "engine/hook_invokers.h"
 #include "engine/hooks.h"
 #include "engine/power_on/boot_flow.h"
-#include "engine/power_on/boot_logo_table.h"
 #include "engine/power_on/boot_loop.h"
+#include "engine/power_on/video.h"
 #include "engine/security/passwords.h"
 #include "engine/settings/variable_cache.h"
 #include "engine/setup_ui.h"
@@ -110,8 +110,7 @@ void AcknowledgeCmosFailure() {
 }
 
 void ShowPostReport(const POST_REPORT_PROTOCOL& report) {
-  ClearGraphicsScreen();
-  ReinstallBgrtTable();
+  TakeLogoOffScreen();
   uint8_t enter_setup = 0;
   if (report.Show(&enter_setup) == POST_REPORT_PROTOCOL::kEnterSetup || enter_setup == 1) {
     gEnterSetupRequested = true;

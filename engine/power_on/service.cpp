@@ -13,6 +13,7 @@
 #include "engine/power_on/logo.h"
 #include "engine/power_on/post_and_boot.h"
 #include "engine/power_on/progress_bar.h"
+#include "engine/power_on/video.h"
 #include "engine/startup.h"
 #include "engine/text_ui.h"
 #include "platform/base/protocol.h"
@@ -126,8 +127,7 @@ EFI_STATUS SwitchToPostScreen() {
   if (!gGraphicsOutput) return EFI_UNSUPPORTED;
 
   gQuietBoot = false;
-  ClearGraphicsScreen();
-  ReinstallBgrtTable();
+  TakeLogoOffScreen();
   MarkScreenDirty();
   FlushScreenLines();
   InitTextPostScreen();

@@ -136,9 +136,13 @@ void WriteWholeScreen(const BltImage& picture) {
                        picture.width(), picture.height(), 0);
 }
 
-void ReplaceLogoWithTextScreen() {
+void TakeLogoOffScreen() {
   ClearGraphicsScreen();
   ReinstallBgrtTable();
+}
+
+void ReplaceLogoWithTextScreen() {
+  TakeLogoOffScreen();
   InitTextPostScreen();
 }
 

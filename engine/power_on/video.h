@@ -35,7 +35,9 @@ BltImage ReadScreenArea(const ScreenRect& area);
 BltImage ReadWholeScreen();
 void WriteWholeScreen(const BltImage& picture);
 
-// Takes the logo off the screen and opens the text power-on screen.
+// Blanks the screen and tells the operating system that the logo is gone.
+void TakeLogoOffScreen();
+// The same, and opens the text power-on screen.
 void ReplaceLogoWithTextScreen();
 
 // A copy of the quiet-boot screen; empty on the text screen, which RestoreScreen then draws afresh.
