@@ -104,6 +104,19 @@ std::vector<Bytes> HiiDatabase::List::AllPackages() const {
   return all;
 }
 
+// As PackageList(guid, AllPackages()) would make it, without copying the driver's large string packages twice more.
+void HiiDatabase::List::AppendTo(Bytes& exported) const {
+  const size_t start = exported.size();
+  const auto append = [&exported](const Bytes& package) {
+    exported.insert(exported.end(), package.begin(), package.end());
+  };
+  exported.resize(start + sizeof(EFI_HII_PACKAGE_LIST_HEADER));
+  std::for_each(packages.begin(), packages.end(), append);
+  for (const Language& language : languages) append(language.Exported());
+  append(Package(EFI_HII_PACKAGE_END, {}));
+  WriteAt(exported, start, EFI_HII_PACKAGE_LIST_HEADER{guid, uint32_t(exported.size() - start)});
+}
+
 void HiiDatabase::Notify(EFI_HII_HANDLE handle, const Bytes& package, size_t notify_type) {
   const auto* header = reinterpret_cast<const EFI_HII_PACKAGE_HEADER*>(package.data());
   for (const Listener& listener : std::list(listeners_)) {
@@ -180,9 +193,7 @@ EFI_STATUS HiiDatabase::ListLists(uint8_t type, size_t* size, EFI_HII_HANDLE* ha
 EFI_STATUS HiiDatabase::Export(EFI_HII_HANDLE handle, size_t* size, void* buffer) {
   Bytes exported;
   for (const List& list : lists_) {
-    if (handle && handle != list.handle) continue;
-    const Bytes bytes = PackageList(list.guid, list.AllPackages());
-    exported.insert(exported.end(), bytes.begin(), bytes.end());
+    if (!handle || handle == list.handle) list.AppendTo(exported);
   }
   return exported.empty() ? EFI_NOT_FOUND : CopyOut(exported.data(), exported.size(), size, buffer);
 }
