@@ -104,6 +104,13 @@ std::vector<Bytes> HiiDatabase::List::AllPackages() const {
   return all;
 }
 
+size_t HiiDatabase::List::ExportedSize() const {
+  size_t size = sizeof(EFI_HII_PACKAGE_LIST_HEADER) + sizeof(EFI_HII_PACKAGE_HEADER);
+  for (const Bytes& package : packages) size += package.size();
+  for (const Language& language : languages) size += language.Exported().size();
+  return size;
+}
+
 // As PackageList(guid, AllPackages()) would make it, without copying the driver's large string packages twice more.
 void HiiDatabase::List::AppendTo(Bytes& exported) const {
   const size_t start = exported.size();
@@ -191,9 +198,15 @@ EFI_STATUS HiiDatabase::ListLists(uint8_t type, size_t* size, EFI_HII_HANDLE* ha
 }
 
 EFI_STATUS HiiDatabase::Export(EFI_HII_HANDLE handle, size_t* size, void* buffer) {
+  const auto asked_for = [handle](const List& list) { return !handle || handle == list.handle; };
+  size_t needed = 0;
+  for (const List& list : lists_) needed += asked_for(list) ? list.ExportedSize() : 0;
+  // Callers ask for the size first, which needs no copy of the driver's strings in every language.
+  if (size && *size < needed) return CopyOut(nullptr, needed, size, buffer);
   Bytes exported;
+  exported.reserve(needed);
   for (const List& list : lists_) {
-    if (!handle || handle == list.handle) list.AppendTo(exported);
+    if (asked_for(list)) list.AppendTo(exported);
   }
   return exported.empty() ? EFI_NOT_FOUND : CopyOut(exported.data(), exported.size(), size, buffer);
 }

@@ -56,6 +56,7 @@ class HiiDatabase {
 
     Language* Find(std::string_view language);
     std::vector<Bytes> AllPackages() const;
+    size_t ExportedSize() const;
     void AppendTo(Bytes& exported) const;
   };
   struct Listener {
