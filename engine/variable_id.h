@@ -1,7 +1,9 @@
 // A variable is addressed by its position in the setup data's variable list. These positions have a fixed role.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
+#include <span>
 
 enum VARIABLE_ID : uint32_t {
   VARIABLE_ID_SETUP = 0,
@@ -25,3 +27,21 @@ enum VARIABLE_ID : uint32_t {
 
 // Marks the variable whose first u16 becomes 1 when changed settings are saved.
 inline constexpr uint32_t kSettingsChangedVarStoreId = 0xF017;
+
+// Ids from `first` to `last`, both included. The setup data gives the ids in these sets a kind, not each its own name.
+struct VariableIdRange {
+  uint32_t first;
+  uint32_t last;
+};
+
+constexpr bool IsInRanges(uint32_t id, std::span<const VariableIdRange> ranges) {
+  return std::ranges::any_of(ranges,
+                             [id](const VariableIdRange& range) { return id >= range.first && id <= range.last; });
+}
+
+// Plain UEFI variables, besides those that the setup data marks as such; every other id is a form set's store.
+inline constexpr VariableIdRange kPlainVariableIds[] = {{1, 15}, {22, 25}, {47, 54}};
+
+// Counters and selections that the engine keeps in variables only so that forms can test them. Writing one changes no
+// setting.
+inline constexpr VariableIdRange kBookkeepingVariableIds[] = {{4, 4}, {9, 15}, {17, 20}, {22, 22}, {24, 30}};

@@ -22,12 +22,6 @@ VARIABLE_CACHE gNvramSnapshot;
 
 namespace {
 
-// Counters and selections that the engine keeps in variables only so that forms can test them.
-bool IsBookkeeping(uint32_t id) {
-  return id == VARIABLE_ID_ENGINE_LIST || (id >= 9 && id <= 15) || (id >= 17 && id <= 20) ||
-         id == VARIABLE_ID_DRIVER_MANAGER || (id >= 24 && id <= 30);
-}
-
 Buffer* FindEntry(VARIABLE_CACHE& cache, uint32_t id) {
   return id < cache.size() && id < GetVariableCount() ? &cache[id] : nullptr;
 }
@@ -141,7 +135,7 @@ uint64_t CacheReadNumber(uint32_t variable_id, uint32_t offset, size_t size) {
 EFI_STATUS CacheWriteValue(uint32_t variable_id, uint32_t offset, size_t size, const void* buffer) {
   EFI_STATUS status = CacheWriteValueQuiet(variable_id, offset, size, buffer);
   if (!EFI_ERROR(status) && variable_id == VARIABLE_ID_LANGUAGE) status = StoreLanguage();
-  if (!EFI_ERROR(status) && !IsBookkeeping(variable_id)) {
+  if (!EFI_ERROR(status) && !IsInRanges(variable_id, kBookkeepingVariableIds)) {
     CallHook(HOOK_AFTER_VALUE_CHANGE);
     gValueChanged = true;
   }

@@ -14,7 +14,7 @@ uint32_t& AttributesOf(VARIABLE_INFO& info) {
 }  // namespace
 
 bool IsEngineVariable(uint32_t id, const VARIABLE_INFO& info) {
-  return info.Has(kVariablePlain) || (id >= 1 && id <= 15) || (id >= 22 && id <= 25) || (id >= 47 && id <= 54);
+  return info.Has(kVariablePlain) || IsInRanges(id, kPlainVariableIds);
 }
 
 Buffer NvramReadVariable(uint32_t variable_id) {
