@@ -1,6 +1,7 @@
 #include "engine/forms/question_scope.h"
 
 #include <algorithm>
+#include <limits>
 
 #include "engine/forms/ifr_access.h"
 #include "engine/forms/page_defaults.h"
@@ -101,6 +102,11 @@ class DefaultCollector {
   bool computed_ = false;
 };
 
+// A long interval is cut to the longest period that a control can hold.
+uint8_t RefreshTicks(uint8_t seconds) {
+  return std::min<unsigned>(seconds * kTicksPerSecond, std::numeric_limits<uint8_t>::max());
+}
+
 uint8_t OwnRefreshPeriod(const CONTROL_INFO& control) {
   const IfrOp op = control.IfrOp;
   if (op.Code() == EFI_IFR_ACTION_OP) return GetSuppressIfValue(control.Condition, op) == kPeriodicActionValue;
@@ -132,7 +138,7 @@ void ParseQuestionScope(CONTROL_INFO& control) {
         control.Flags |= kControlReadOnly;
         break;
       case EFI_IFR_REFRESH_OP:
-        control.SetRefreshPeriod(std::min(op.As<EFI_IFR_REFRESH>().RefreshInterval * kTicksPerSecond, 255u));
+        control.SetRefreshPeriod(RefreshTicks(op.As<EFI_IFR_REFRESH>().RefreshInterval));
         break;
       case EFI_IFR_REFRESH_ID_OP:
         control.Flags |= kControlRefreshByEvent;
