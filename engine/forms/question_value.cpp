@@ -58,20 +58,29 @@ EFI_STATUS GetCachedDateTime(const CONTROL_INFO& control, EFI_TIME& time) {
   return status;
 }
 
-uint8_t FirstInRange(uint8_t given, uint8_t current, uint8_t maximum, uint8_t fallback) {
-  return given <= maximum ? given : current <= maximum ? current : fallback;
-}
+// A field's largest value, and its first, which stands in when neither the given nor the stored value fits. Only values
+// above the largest are replaced.
+struct FieldRange {
+  uint8_t first;
+  uint8_t last;
+
+  uint8_t Fit(uint8_t given, uint8_t stored) const { return given <= last ? given : stored <= last ? stored : first; }
+};
+constexpr FieldRange kMonths{1, 12};
+constexpr FieldRange kDays{1, 31};
+constexpr FieldRange kHours{0, 23};
+constexpr FieldRange kMinutes{0, 59};
+constexpr FieldRange kSeconds{0, 59};
 
 EFI_STATUS SetCachedDateTime(const CONTROL_INFO& control, const EFI_TIME& time) {
   EFI_TIME now{};
   GetCachedDateTime(control, now);
   if (IsDate(control)) {
-    return WriteCached(control, EFI_HII_DATE{time.Year, FirstInRange(time.Month, now.Month, 12, 1),
-                                             FirstInRange(time.Day, now.Day, 31, 1)});
+    return WriteCached(control,
+                       EFI_HII_DATE{time.Year, kMonths.Fit(time.Month, now.Month), kDays.Fit(time.Day, now.Day)});
   }
-  return WriteCached(
-      control, EFI_HII_TIME{FirstInRange(time.Hour, now.Hour, 23, 0), FirstInRange(time.Minute, now.Minute, 59, 0),
-                            FirstInRange(time.Second, now.Second, 59, 0)});
+  return WriteCached(control, EFI_HII_TIME{kHours.Fit(time.Hour, now.Hour), kMinutes.Fit(time.Minute, now.Minute),
+                                           kSeconds.Fit(time.Second, now.Second)});
 }
 
 }  // namespace
