@@ -65,10 +65,12 @@ endfunction()
 function(koru_uefi_image name kind main)
   set(subsystem_DRIVER 11)
   set(subsystem_APPLICATION 10)
+  set(is_driver_DRIVER 1)
+  set(is_driver_APPLICATION 0)
   add_executable(${name} ${ARGN} ${PROJECT_SOURCE_DIR}/platform/runtime/entry.cpp $<TARGET_OBJECTS:runtime>)
   koru_own_code(${name})
   set_target_properties(${name} PROPERTIES SUFFIX .efi)
-  target_compile_definitions(${name} PRIVATE KORU_IMAGE_MAIN=${main})
+  target_compile_definitions(${name} PRIVATE KORU_IMAGE_MAIN=${main} KORU_IMAGE_IS_DRIVER=${is_driver_${kind}})
   target_link_options(${name} PRIVATE -nostdlib -static -s -Wl,-e,ImageEntry,-Map,${name}.map
                       -Wl,--subsystem,${subsystem_${kind}},--image-base,0,--dynamicbase,--no-insert-timestamp
                       -Wl,--disable-auto-import,--exclude-all-symbols)

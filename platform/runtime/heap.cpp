@@ -1,6 +1,8 @@
 // malloc and new, on the firmware's pool. A pool call costs about a thousand instructions and a page of the setup makes
 // tens of thousands, so small blocks are cut from slabs and recycled by size. Notify functions may allocate and free
 // whatever they interrupt.
+#include "platform/runtime/heap.h"
+
 #include <algorithm>
 #include <atomic>
 #include <cstdlib>
@@ -50,6 +52,16 @@ class SmallBlocks {
     return block;
   }
 
+  // Every block dies with its slab.
+  void Release() {
+    while (Slab* slab = slab_) {
+      slab_ = slab->previous;
+      gBS->FreePool(HeaderOf(slab)->pool_block);
+    }
+    slab_left_ = 0;
+    for (std::atomic<FreeBlock*>& list : free_) list = nullptr;
+  }
+
   void Give(void* block) {
     std::atomic<FreeBlock*>& list = free_[UnitsOf(HeaderOf(block)->size)];
     auto* freed = new (block) FreeBlock{list};
@@ -70,20 +82,27 @@ class SmallBlocks {
     return block;
   }
 
+  // Blocks are cut from a slab's end; its start links it to the slab before.
   void* Cut(size_t units) {
     const size_t length = sizeof(BlockHeader) + units * kAlignment;
     if (slab_left_ < length) {
-      slab_ = static_cast<uint8_t*>(TakeFromPool(kSlabSize));
-      slab_left_ = slab_ ? kSlabSize : 0;
-      if (!slab_) return nullptr;
+      auto* slab = static_cast<Slab*>(TakeFromPool(kSlabSize));
+      if (!slab) return nullptr;
+      slab->previous = slab_;
+      slab_ = slab;
+      slab_left_ = kSlabSize - sizeof(Slab);
     }
     slab_left_ -= length;
-    return slab_ + slab_left_ + sizeof(BlockHeader);
+    return reinterpret_cast<uint8_t*>(slab_) + sizeof(Slab) + slab_left_ + sizeof(BlockHeader);
   }
+
+  struct alignas(kAlignment) Slab {
+    Slab* previous;
+  };
 
   std::atomic<bool> taking_ = false;
   std::atomic<FreeBlock*> free_[kLargestSmallBlock / kAlignment + 1] = {};
-  uint8_t* slab_ = nullptr;
+  Slab* slab_ = nullptr;
   size_t slab_left_ = 0;
 };
 
@@ -95,6 +114,8 @@ void* malloc(size_t size) {
   void* block = size <= kLargestSmallBlock ? gSmallBlocks.Take(size) : nullptr;
   return block ? block : TakeFromPool(size);
 }
+
+void ReleaseHeap() { gSmallBlocks.Release(); }
 
 void free(void* block) {
   if (!block) return;
