@@ -124,6 +124,7 @@ constexpr Part kParts[] = {
     {"trace-keys", kVariant, Devices, TraceKeys, "logs when a key has been taken, to pace scenarios"},
     {"trace-frames", kVariant, Devices, TraceFrames, "logs what each frame costs, for the benchmarks"},
     {"trace-stack", kVariant, BeforeDriver, TraceStackDepth, "logs the deepest that the stack has been"},
+    {"trace-memory", kVariant, Devices, TraceFreeMemory, "logs the free memory each time setup returns"},
     {"wait-for-key", kVariant, Devices, WaitForFirstKey, "holds the power-on screen back until a key is pressed"},
     {"watch", kVariant, Devices, WatchVariables, "watch=Name,Name logs these variables whenever they change"},
 };

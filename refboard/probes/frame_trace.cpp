@@ -18,22 +18,6 @@ uint64_t gLastRead;
 uint64_t gLastBlt;
 uint64_t gPixels;
 
-uint64_t FreeKibibytes() {
-  static uint8_t map[0x8000];
-  size_t size = sizeof map;
-  size_t key = 0;
-  size_t stride = 0;
-  uint32_t version = 0;
-  if (EFI_ERROR(gBS->GetMemoryMap(&size, reinterpret_cast<EFI_MEMORY_DESCRIPTOR*>(map), &key, &stride, &version)))
-    return 0;
-  uint64_t pages = 0;
-  for (size_t offset = 0; offset < size; offset += stride) {
-    const auto& range = *reinterpret_cast<const EFI_MEMORY_DESCRIPTOR*>(map + offset);
-    if (range.Type == EfiConventionalMemory) pages += range.NumberOfPages;
-  }
-  return pages * 4;
-}
-
 EFI_STATUS TracedBlt(EFI_GRAPHICS_OUTPUT_PROTOCOL* output, EFI_GRAPHICS_OUTPUT_BLT_PIXEL* buffer,
                      EFI_GRAPHICS_OUTPUT_BLT_OPERATION operation, size_t from_x, size_t from_y, size_t to_x,
                      size_t to_y, size_t width, size_t height, size_t delta) {

@@ -1,6 +1,8 @@
 // Variants that show in the debug log what cannot be seen from outside the machine.
 #pragma once
 
+#include <cstdint>
+
 namespace refboard {
 
 // Logs "variable Name: 01 02" or "variable Name: none" whenever one of the variables named by the option changes.
@@ -11,6 +13,12 @@ void ReportDriver();
 
 // Logs "board: key taken" when a reader has taken a key and then found no more. It never says which key.
 void TraceKeys();
+
+// The conventional memory in the firmware's memory map, in KiB.
+uint64_t FreeKibibytes();
+
+// Logs "board: free N after setup" with FreeKibibytes() each time setup returns.
+void TraceFreeMemory();
 
 // Logs for each frame its size, the time stamp ticks that it took and that passed since the last key, and the free
 // memory in KiB.
