@@ -11,7 +11,8 @@ void WatchVariables();
 // Logs which of the things that the setup driver installs are there.
 void ReportDriver();
 
-// Logs "board: key taken" when a reader has taken a key and then found no more. It never says which key.
+// Logs "board: key taken" when a reader of the key codes or of the console has taken a key and then found no more. It
+// never says which key.
 void TraceKeys();
 
 // The conventional memory in the firmware's memory map, in KiB.
