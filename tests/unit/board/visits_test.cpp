@@ -25,6 +25,7 @@ struct Visits : BoardTest {
   Visits() {
     FitHardware("cards=1:10DE");
     refboard::FitPart("fan-chip");
+    refboard::FitPart("tuning");
   }
 
   // The fake firmware's records of the calls that it saw grow with every visit, and are none of the driver's memory.
@@ -49,11 +50,16 @@ struct Visits : BoardTest {
 
   void ExpectAdvancedMode() { EXPECT_EQ(gShownPage, gAdvancedFrame); }
 
-  // Pages of the advanced mode, two lists, the tools, the fan page, favourites, the easy mode and a message box.
+  // Pages of the advanced mode, two lists, the password dialog, the tools, the fan page, the tuning wizard, favourites,
+  // the easy mode with its boot menu, a message box and the start screen.
   void VisitTheMainScreens() {
     EnterSetup();
     Activate(u"System Language");
     Press(fake::kEsc);
+    Activate(u"Security");
+    Activate(u"Administrator Password");
+    EXPECT_TRUE(Shows(u"Create New Password"));
+    Press(fake::kEsc, 2);
     OpenPath({u"Advanced", u"SATA Configuration"});
     Activate(u"SATA Mode");
     Press(fake::kEsc, 2);
@@ -70,16 +76,31 @@ struct Visits : BoardTest {
     Wait(1000);
     EXPECT_TRUE(Shows(u"Ventix Control"));
     Press(fake::kEsc);
+    Press(fake::ScanKey(SCAN_F11));
+    Click(u"Next");
+    Click(u"Darivi/Media Editing");
+    Click(u"Next");
+    Click(u"Water cooler");
+    Click(u"Next");
+    EXPECT_TRUE(Shows(u"CPU performance"));
+    Press(fake::kEsc);
     Press(fake::ScanKey(SCAN_F3));
     EXPECT_TRUE(Shows(u"Setup Tree Map"));
     Press(fake::kEsc);
     Press(fake::ScanKey(SCAN_F7));
     Wait(1500);
     EXPECT_TRUE(Shows(u"DRAM Status"));
+    Press(fake::ScanKey(SCAN_F8));
+    EXPECT_TRUE(Shows(u"The system cannot find any bootable devices."));
+    Press(fake::kEnter);
     Press(fake::ScanKey(SCAN_F7));
     Press(fake::ScanKey(SCAN_F10));
     EXPECT_TRUE(Shows(u"Save configuration and reset?"));
     Press(fake::kEsc);
+    OpenPath({u"Exit", u"Go to the Start Screen"});
+    Press(fake::kEnter);
+    EXPECT_EQ(gShownPage, gFrontPage);
+    Click(u"Setup");
     ExpectAdvancedMode();
     LeaveSetup();
     ASSERT_EQ(outcome, fake::Outcome::Returned);
