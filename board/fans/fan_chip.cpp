@@ -14,9 +14,12 @@ constexpr uint8_t kHeaderBits[] = {1, 3, 4, 5, 3, 2};
 // This one is pulled to PWM when its line is let go.
 constexpr uint8_t kPulledUpHeader = 4;
 
+// A chip slope never falls, and one steeper than the register holds is taken as the steepest.
 uint8_t Slope(FanPoint from, FanPoint to) {
+  constexpr int kUnitsPerDutyStep = 8;
   if (to.temperature <= from.temperature) return kSteepest;
-  return std::clamp<int>((to.duty - from.duty) * 8 / (to.temperature - from.temperature), 0, kSteepest);
+  const int slope = (to.duty - from.duty) * kUnitsPerDutyStep / (to.temperature - from.temperature);
+  return std::clamp(slope, 0, int{kSteepest});
 }
 
 void SetGpioBit(uint64_t address, uint32_t bit, bool set) {

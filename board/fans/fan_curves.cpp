@@ -18,11 +18,19 @@ constexpr int32_t kHottestManualPoint = 75;
 constexpr int32_t kPointSpacing = 5;
 constexpr int32_t kDefaultMinimumDuty[] = {51, 153};  // by drive mode
 constexpr FanCurve kFullSpeedCurve = {{0, 100, 100, 100, 100}, {255, 255, 255, 255, 255}};
+constexpr uint8_t kFullPercent = 100;
+
+// Plain variables that the board's other drivers write. The first holds a byte for each header, 1 where it found a
+// DC fan; the other two, by calibrated fan, the lowest duty and the drive mode in which it was found.
+constexpr char16_t kDetectedModesName[] = u"SetupHWMFeatures";
+using DetectedModes = std::array<uint8_t, 7>;
+constexpr char16_t kCalibratedDutiesName[] = u"FanCalibrateData";
+constexpr char16_t kCalibratedModesName[] = u"FanCalibrateFlag";
 
 // In the order of the records of both stores.
 struct FanHeader {
   FanType type;
-  uint8_t detection_byte;  // of "SetupHWMFeatures"
+  uint8_t detection_byte;  // in DetectedModes
   uint8_t channel;         // 0 for none; such a fan is not calibrated either
   uint8_t gpio_header;
   uint8_t minimum_temperature = 0;
@@ -59,19 +67,19 @@ std::optional<size_t> FindHeader(uint32_t type) {
   return std::nullopt;
 }
 
-VENTIX_STORE* CachedFanSettings() { return GetVariableBufferAs<VENTIX_STORE>(u"Ventix", kSetupVariableGuid); }
+VENTIX_STORE* CachedFanSettings() { return GetVariableBufferAs<VENTIX_STORE>(kVentixName, kSetupVariableGuid); }
 
-int32_t StoredDuty(uint8_t percent) { return DutyFromPercent(std::min<uint8_t>(percent, 100)); }
+int32_t StoredDuty(uint8_t percent) { return DutyFromPercent(std::min(percent, kFullPercent)); }
 
 uint32_t DriveModeOf(const FanHeader& header, const VENTIX_FAN& settings) {
   if (settings.ControlMode > kControlAutomatic) return settings.ControlMode == kControlDc ? kDriveDc : kDrivePwm;
-  const auto detected = GetVariableAs<std::array<uint8_t, 7>>(u"SetupHWMFeatures", kSetupVariableGuid);
+  const auto detected = GetVariableAs<DetectedModes>(kDetectedModesName, kSetupVariableGuid);
   return detected && (*detected)[header.detection_byte] == 1 ? kDriveDc : kDrivePwm;
 }
 
 int32_t MinimumDuty(const FanHeader& header, uint32_t mode) {
-  const auto percents = GetVariableAs<FanCalibrateData>(u"FanCalibrateData", kFanCalibrateDataGuid);
-  const auto flags = GetVariableAs<FanCalibrateFlags>(u"FanCalibrateFlag", kSetupVariableGuid);
+  const auto percents = GetVariableAs<FanCalibrateData>(kCalibratedDutiesName, kFanCalibrateDataGuid);
+  const auto flags = GetVariableAs<FanCalibrateFlags>(kCalibratedModesName, kSetupVariableGuid);
   const CalibratedMode wanted = mode == kDriveDc ? CalibratedMode::Dc : CalibratedMode::Pwm;
   const bool calibrated = header.channel && percents && flags && (*flags)[header.channel - 1] == wanted;
   return calibrated ? StoredDuty((*percents)[header.channel - 1]) : kDefaultMinimumDuty[mode];
@@ -114,7 +122,8 @@ void StoreManualCurve(VENTIX_FAN& settings, const FanCurve& curve, uint32_t mode
   settings.UpperTemperature = std::min(curve.temperature[3], kHottestManualPoint);
   settings.LowerDuty[mode] = PercentFromDuty(std::max(curve.duty[1], minimum_duty));
   settings.MiddleDuty[mode] = PercentFromDuty(curve.duty[2]);
-  settings.UpperDuty = curve.duty[3] >= minimum_duty ? std::min(PercentFromDuty(curve.duty[3]), 100) : 100;
+  settings.UpperDuty =
+      curve.duty[3] >= minimum_duty ? std::min<int32_t>(PercentFromDuty(curve.duty[3]), kFullPercent) : kFullPercent;
 }
 
 void ProgramFanChannel(uint8_t channel, const FanCurveBlock& preset, FanProfile profile, bool fan_off) {
@@ -155,7 +164,7 @@ void AnnounceFanCurves() {
 
 void InitFanTuning() {
   const VENTIX_STORE* settings = CachedFanSettings();
-  const auto* config = GetVariableBufferAs<VENTIX_CONFIG_STORE>(u"VentixConfig", kSetupVariableGuid);
+  const auto* config = GetVariableBufferAs<VENTIX_CONFIG_STORE>(kVentixConfigName, kSetupVariableGuid);
   if (!settings || !config) return;
   for (size_t fan = 0; fan < std::size(kHeaders); ++fan) {
     const uint32_t mode = DriveModeOf(kHeaders[fan], settings->Fans[fan]);

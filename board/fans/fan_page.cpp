@@ -320,9 +320,13 @@ LayoutNode& BuildFanCurveEditorNode() {
   return editor;
 }
 
+constexpr int32_t kAxisLabelWidth = 50;
+constexpr int32_t kAxisLabelHeight = 22;
+
 void AppendAxisLabel(std::u16string_view text, int32_t x, int32_t y, Align align) {
   LayoutNode& label = AppendTemplateNode(*Node(kEditorHost), Label(kAxisLabel, 0));
-  AddNodeProperties(label, FixedBox(x, y, 50, 22) + theme::Line(theme::kSmall, theme::kSecondary, align));
+  AddNodeProperties(
+      label, FixedBox(x, y, kAxisLabelWidth, kAxisLabelHeight) + theme::Line(theme::kSmall, theme::kSecondary, align));
   SetNodeText(&label, text);
 }
 
@@ -336,10 +340,12 @@ void BuildFanPage() {
     gFanRows.push_back({fan.type, &AppendTemplateNode(*Node(kFanList), row), &BuildFanCurveEditorNode()});
   }
   ApplyStyleTable(&page, kStyles);
+  // Both axes run from 0 to 100: degrees across, percent of full duty up.
   for (const int32_t share : {0, 20, 40, 60, 80, 100}) {
-    AppendAxisLabel(Format(u"%d°C", share), kEditorLeft + kPlotInset + kPlotWidth * share / 100 - 25,
-                    kPlotHeight + 2 * kPlotInset, Align::Centre);
-    AppendAxisLabel(Format(u"%d%%", share), 0, kPlotInset + kPlotHeight * (100 - share) / 100 - 11, Align::End);
+    const int32_t x = kEditorLeft + kPlotInset + kPlotWidth * share / 100;
+    const int32_t y = kPlotInset + kPlotHeight * (100 - share) / 100;
+    AppendAxisLabel(Format(u"%d°C", share), x - kAxisLabelWidth / 2, kPlotHeight + 2 * kPlotInset, Align::Centre);
+    AppendAxisLabel(Format(u"%d%%", share), 0, y - kAxisLabelHeight / 2, Align::End);
   }
 }
 

@@ -1,3 +1,4 @@
+// Which platforms leave out the power-saving preset: the platform kinds 3 to 5, and one processor model besides.
 #include "app/features.h"
 #include "board/platform/processor.h"
 
