@@ -8,6 +8,7 @@
 #include "app/layout/layout_widgets.h"
 #include "app/layout/pages.h"
 #include "app/layout/template.h"
+#include "app/system_info.h"
 #include "board/fans/fan_curves.h"
 #include "board/fans/fan_page_look.h"
 #include "gui/containers/fan_curve_container.h"
@@ -330,11 +331,15 @@ void AppendAxisLabel(std::u16string_view text, int32_t x, int32_t y, Align align
   SetNodeText(&label, text);
 }
 
+// Without the stores there are no curves to show.
+size_t ListedFanCount() {
+  return GetCpuFanCurveBlock() ? std::min(SystemInfoProviders.fan_count, std::size(kListedFans)) : 0;
+}
+
 void BuildFanPage() {
   gFanRows.clear();
   LayoutNode& page = RebuildLayoutTree(gFanPage, kTemplate, kStyles);
-  // Without the stores there are no curves to show.
-  for (const ListedFan& fan : std::span(kListedFans).first(GetCpuFanCurveBlock() ? std::size(kListedFans) : 0)) {
+  for (const ListedFan& fan : std::span(kListedFans).first(ListedFanCount())) {
     const auto row =
         Button(kFanButton, 0, fan.name, OnFanListButton).Kind(LayoutItemKind::FocusButton).Parameter(gFanRows.size());
     gFanRows.push_back({fan.type, &AppendTemplateNode(*Node(kFanList), row), &BuildFanCurveEditorNode()});
