@@ -45,6 +45,39 @@ constexpr FanItem kFans[] = {
     {InfoItem::AioPump, Sensor::AioPump, std::nullopt},
 };
 
+// In millivolts. Both ends still count as normal.
+struct VoltageItem {
+  InfoItem item;
+  Sensor sensor;
+  uint64_t lowest;
+  uint64_t highest;
+};
+
+// clang-format off
+constexpr VoltageItem kVoltages[] = {
+    {InfoItem::CoreVoltage, Sensor::CoreVoltage, 0, 1630},
+    {InfoItem::MemoryVoltage, Sensor::MemoryVoltage, 0, 2000},
+    {InfoItem::Rail3V3, Sensor::Rail3V3, 2970, 3630},
+    {InfoItem::Rail5V, Sensor::Rail5V, 4500, 5500},
+    {InfoItem::Rail12V, Sensor::Rail12V, 10800, 13200},
+};
+// clang-format on
+
+// In degrees Celsius. The limit itself is already too hot.
+struct TemperatureItem {
+  InfoItem item;
+  Sensor sensor;
+  int64_t too_hot;
+};
+
+constexpr TemperatureItem kTemperatures[] = {
+    {InfoItem::CpuTemperature, Sensor::CpuTemperature, 85},
+    {InfoItem::BoardTemperature, Sensor::BoardTemperature, 60},
+};
+
+// A fan's low limit is stored in these steps, counted from one step up.
+constexpr uint64_t kRpmPerLimitStep = 100;
+
 std::u16string RedIf(bool alarming, const std::u16string& text) { return alarming ? kRedText + text : text; }
 
 std::u16string CpuNameText() {
@@ -78,14 +111,14 @@ std::u16string RatioText() {
 
 std::u16string VoltageText(uint64_t millivolts) { return Format(u"%u.%03u V", millivolts / 1000, millivolts % 1000); }
 
-std::u16string VoltageText(Sensor sensor, uint64_t lowest, uint64_t highest) {
-  const uint64_t millivolts = ReadHwMonitorValue(sensor);
-  return RedIf(millivolts < lowest || millivolts > highest, VoltageText(millivolts));
+std::u16string VoltageText(const VoltageItem& voltage) {
+  const uint64_t millivolts = ReadHwMonitorValue(voltage.sensor);
+  return RedIf(millivolts < voltage.lowest || millivolts > voltage.highest, VoltageText(millivolts));
 }
 
-std::u16string TemperatureText(Sensor sensor, int64_t too_hot) {
-  const int64_t degrees = ReadHwMonitorValue(sensor);
-  return RedIf(degrees >= too_hot, Format(u"%d°C", degrees));
+std::u16string TemperatureText(const TemperatureItem& temperature) {
+  const int64_t degrees = ReadHwMonitorValue(temperature.sensor);
+  return RedIf(degrees >= temperature.too_hot, Format(u"%d°C", degrees));
 }
 
 std::u16string FanText(const FanItem& fan, const VENTIX_STORE& settings, uint64_t* raw) {
@@ -93,10 +126,10 @@ std::u16string FanText(const FanItem& fan, const VENTIX_STORE& settings, uint64_
   if (raw) *raw = speed;
   if (speed == 0) return std::u16string(kGreyText) + kNothingThere;
   const uint64_t limit = fan.limit_record ? settings.Fans[*fan.limit_record].SpeedLowLimit : 0;
-  return RedIf(limit != 0 && speed <= (limit + 1) * 100, Format(u"%d RPM", speed));
+  return RedIf(limit != 0 && speed <= (limit + 1) * kRpmPerLimitStep, Format(u"%d RPM", speed));
 }
 
-std::optional<std::u16string> ItemText(InfoItem item) {
+std::optional<std::u16string> PlainItemText(InfoItem item) {
   switch (item) {
     case InfoItem::BoardLine:
       return Format(u"%a    BIOS Ver. %a%a", kBoardModel, kFirmwareMajor, kFirmwareMinor);
@@ -108,32 +141,29 @@ std::optional<std::u16string> ItemText(InfoItem item) {
       return BaseClockText();
     case InfoItem::CpuRatio:
       return RatioText();
-    case InfoItem::CoreVoltage:
-      return VoltageText(Sensor::CoreVoltage, 0, 1630);
-    case InfoItem::CpuTemperature:
-      return TemperatureText(Sensor::CpuTemperature, 85);
-    case InfoItem::BoardTemperature:
-      return TemperatureText(Sensor::BoardTemperature, 60);
     case InfoItem::MemorySummary:
       return Format(u"%u MB (DDR4 %uMHz)", ReadHwMonitorValue(Sensor::MemorySize),
                     ReadHwMonitorValue(Sensor::MemoryFrequency));
     case InfoItem::MemoryFrequency:
       return MegahertzText(Sensor::MemoryFrequency);
-    case InfoItem::MemoryVoltage:
-      return VoltageText(Sensor::MemoryVoltage, 0, 2000);
     case InfoItem::SpareVoltage:
       return VoltageText(0);
     case InfoItem::MemorySize:
       return Format(u"%u MB", ReadHwMonitorValue(Sensor::MemorySize));
-    case InfoItem::Rail3V3:
-      return VoltageText(Sensor::Rail3V3, 2970, 3630);
-    case InfoItem::Rail5V:
-      return VoltageText(Sensor::Rail5V, 4500, 5500);
-    case InfoItem::Rail12V:
-      return VoltageText(Sensor::Rail12V, 10800, 13200);
     default:
       return std::nullopt;
   }
+}
+
+std::optional<std::u16string> ItemText(InfoItem item, const VENTIX_STORE& fan_settings, uint64_t* raw) {
+  if (const auto fan = std::ranges::find(kFans, item, &FanItem::item); fan != std::end(kFans)) {
+    return FanText(*fan, fan_settings, raw);
+  }
+  if (const auto voltage = std::ranges::find(kVoltages, item, &VoltageItem::item); voltage != std::end(kVoltages)) {
+    return VoltageText(*voltage);
+  }
+  const auto temperature = std::ranges::find(kTemperatures, item, &TemperatureItem::item);
+  return temperature != std::end(kTemperatures) ? TemperatureText(*temperature) : PlainItemText(item);
 }
 
 std::u16string ModuleText(uint8_t slot) {
@@ -149,8 +179,7 @@ std::u16string ModuleText(uint8_t slot) {
 void GetSystemInfoText(InfoItem item, std::optional<std::u16string>& text, uint64_t* raw) {
   const auto* fan_settings = GetVariableBufferAs<VENTIX_STORE>(kVentixName, kSetupVariableGuid);
   if (!fan_settings || GetVariableBuffer(kSetupVariableName, kSetupVariableGuid).empty()) return;
-  const auto fan = std::ranges::find(kFans, item, &FanItem::item);
-  text = fan != std::end(kFans) ? FanText(*fan, *fan_settings, raw) : ItemText(item);
+  text = ItemText(item, *fan_settings, raw);
 }
 
 std::u16string GetDimmInfoText(uint8_t slot) {
