@@ -36,19 +36,13 @@ enum class Controller { Unknown, Dct, Umc, UmcChannelsExchanged };
 
 std::array<bool, kLastChannel + 1> gPopulated = {};
 
+// By the platform kind that the board reports.
+constexpr Controller kControllers[] = {Controller::Unknown, Controller::Dct, Controller::UmcChannelsExchanged,
+                                       Controller::Umc,     Controller::Umc, Controller::UmcChannelsExchanged};
+
 Controller FindController() {
-  switch (ReadPlatformKind().value_or(PlatformKind()).kind) {
-    case 1:
-      return Controller::Dct;
-    case 2:
-    case 5:
-      return Controller::UmcChannelsExchanged;
-    case 3:
-    case 4:
-      return Controller::Umc;
-    default:
-      return Controller::Unknown;
-  }
+  const uint8_t kind = ReadPlatformKind().value_or(PlatformKind()).kind;
+  return kind < std::size(kControllers) ? kControllers[kind] : Controller::Unknown;
 }
 
 template <typename Row, size_t Count>
