@@ -19,8 +19,6 @@ struct {
   ScopedEvent save_watch;
 } gCsm;
 
-BOARD_SETUP* CachedSetup() { return GetVariableBufferAs<BOARD_SETUP>(kSetupVariableName, kSetupVariableGuid); }
-
 void ChooseCsmAutomatically(BOARD_SETUP& setup, bool secure_boot) {
   constexpr uint8_t kUefiAndLegacy = 0, kUefiFirst = 2, kLegacyOnly = 5;
   setup.CsmState = secure_boot && !gCsm.forced_on ? kCsmOff : kCsmOn;
@@ -32,7 +30,7 @@ void ChooseCsmAutomatically(BOARD_SETUP& setup, bool secure_boot) {
 // Runs before any variable is written, so what it changes is saved with the rest.
 void OnSetupSavedSyncCsm(EFI_EVENT, void*) {
   gCsm.save_watch.Close();
-  BOARD_SETUP* setup = CachedSetup();
+  BOARD_SETUP* setup = CachedBoardSetup();
   const auto* secure_boot = GetVariableBufferAs<SECURE_BOOT_SETUP>(kSecureBootSetupName, kMainFormSetGuid);
   if (!setup || !secure_boot) return;
   setup->CsmState = setup->CsmChoice;
@@ -85,7 +83,7 @@ void InitCsmPolicyHook() {
 }
 
 void SyncTpmSetupFields() {
-  const BOARD_SETUP* setup = CachedSetup();
+  const BOARD_SETUP* setup = CachedBoardSetup();
   const auto* device = LocateProtocol<TPM_DEVICE_PROTOCOL>();
   if (!setup || !device) return;
   const bool absent = setup->DiscreteTpm && MmioRead8(kTpmAccessRegister) == 0xFF;

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "platform/base/pool.h"
+#include "platform/uefi/board_setup.h"
 #include "platform/uefi/setup_service.h"
 
 // A handler of HOOK_SETUP_ENTRY_LATE.
@@ -16,4 +17,9 @@ template <typename Record>
 Record* GetVariableBufferAs(const char16_t* name, const EFI_GUID& vendor) {
   const MutableByteSpan bytes = GetVariableBuffer(name, vendor);
   return bytes.size() >= sizeof(Record) ? reinterpret_cast<Record*>(bytes.data()) : nullptr;
+}
+
+// "Setup" as the user has it now, saved or not.
+inline BOARD_SETUP* CachedBoardSetup() {
+  return GetVariableBufferAs<BOARD_SETUP>(kSetupVariableName, kSetupVariableGuid);
 }

@@ -23,8 +23,6 @@ static_assert(std::size(kPresets) == kTuningManual);
 
 std::optional<PresetSettings> gBaseline;
 
-BOARD_SETUP* CachedSetup() { return GetVariableBufferAs<BOARD_SETUP>(kSetupVariableName, kSetupVariableGuid); }
-
 // The store is another driver's and may be of any length.
 uint8_t* OverclockStore() {
   const MutableByteSpan store = GetVariableBuffer(kOverclockStoreName, kOverclockStoreGuid);
@@ -48,7 +46,7 @@ void ApplyTuningModeToOcmr(uint8_t mode) {
 }  // namespace
 
 EFI_STATUS GetTuningMode(uint8_t& mode, uint8_t& count) {
-  const BOARD_SETUP* setup = CachedSetup();
+  const BOARD_SETUP* setup = CachedBoardSetup();
   if (!setup) return EFI_NOT_FOUND;
   mode = setup->TuningMode;
   count = kTuningModeCount;
@@ -56,7 +54,7 @@ EFI_STATUS GetTuningMode(uint8_t& mode, uint8_t& count) {
 }
 
 EFI_STATUS SetTuningMode(uint8_t mode) {
-  BOARD_SETUP* setup = CachedSetup();
+  BOARD_SETUP* setup = CachedBoardSetup();
   if (!setup) return EFI_NOT_FOUND;
   if (setup->TuningMode == mode) return EFI_SUCCESS;
   setup->TuningMode = mode;
@@ -69,7 +67,7 @@ void SnapshotOcmrSettings() { gBaseline = CurrentSettings(); }
 
 void CheckOcmrManualChange() {
   if (!gBaseline) return SnapshotOcmrSettings();
-  BOARD_SETUP* setup = CachedSetup();
+  BOARD_SETUP* setup = CachedBoardSetup();
   const auto settings = CurrentSettings();
   if (setup && settings && settings != gBaseline) setup->TuningMode = kTuningManual;
 }

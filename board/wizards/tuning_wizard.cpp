@@ -70,8 +70,6 @@ NodePtr gSpinner;
 NodePtr gCpuSummary;
 NodePtr gMemorySummary;
 
-BOARD_SETUP* CachedSetup() { return GetVariableBufferAs<BOARD_SETUP>(kSetupVariableName, kSetupVariableGuid); }
-
 std::u16string InfoText(InfoItem item) {
   std::optional<std::u16string> text;
   GetSystemInfoText(item, text);
@@ -107,7 +105,7 @@ void StartTuningWizardSpinner() {
 
 // The service reads the choices from "Setup", which must not keep them yet.
 void EstimateGains() {
-  BOARD_SETUP* setup = CachedSetup();
+  BOARD_SETUP* setup = CachedBoardSetup();
   const auto* service = LocateProtocol<TUNING_SERVICE_PROTOCOL>();
   if (!setup || !service) return;
   const ScopedValue scenario(setup->TuningScenario, gScenario);
@@ -117,7 +115,7 @@ void EstimateGains() {
 
 void ConfirmTuning() {
   if (MessageBoxByIds(Str::WizardNotice, Str::WizardTuningQuestion, kBoxYesNo) != kChoiceYes) return;
-  BOARD_SETUP* setup = CachedSetup();
+  BOARD_SETUP* setup = CachedBoardSetup();
   if (!setup) return;
   setup->TuningScenario = gScenario;
   setup->TuningCooler = gCooler;
