@@ -1,6 +1,7 @@
 #include "engine/settings/save.h"
 
 #include <algorithm>
+#include <optional>
 
 #include "engine/boot/boot_options.h"
 #include "engine/boot/delete_option.h"
@@ -80,14 +81,14 @@ class CurrentBootOptionKeeper {
   }
 
   void Restore() const {
-    gCurrentBootOption = FindBootOption(number_);
+    gCurrentBootOption = number_ ? FindBootOption(*number_) : nullptr;
     if (!gCurrentBootOption) return;
     const uint16_t count = gCurrentBootOption->LegacyDeviceCount();
     CacheWriteValue(VARIABLE_ID_LEGACY_GROUP_COUNT, 0, sizeof count, &count);
   }
 
  private:
-  uint16_t number_ = 0;
+  std::optional<uint16_t> number_;
 };
 
 void RedrawTextSetup() {

@@ -201,6 +201,26 @@ TEST_F(Save, DiscardGoesBackToTheLastSave) {
   EXPECT_TRUE(gSettingsModified);
 }
 
+// The legacy option whose group a page edits is found again by its number, and none stays none: option 0 is no
+// stand-in for it.
+TEST_F(Save, DiscardAndLoadKeepTheLegacyOptionBeingEdited) {
+  Load({Numeric({1})});
+  kBootOptions.options = {{.Number = 0, .LegacyDevices = {{1, u"a"}, {2, u"b"}}},
+                          {.Number = 5, .LegacyDevices = {{3, u"c"}}}};
+  const auto current_after = [](BOOT_OPTION* before, void (*change)()) {
+    gCurrentBootOption = before;
+    change();
+    return std::pair(gCurrentBootOption ? int{gCurrentBootOption->Number} : -1,
+                     CacheReadNumber(VARIABLE_ID_LEGACY_GROUP_COUNT, 0, 2));
+  };
+  for (void (*change)() : {+[] { DiscardChanges(false); }, +[] { LoadValuesFromCache(gOptimalCache, nullptr); }}) {
+    EXPECT_EQ(current_after(FindBootOption(5), change), std::pair(5, uint64_t{1}));
+    const auto [number, count] = current_after(nullptr, change);
+    EXPECT_EQ(number, -1);
+    EXPECT_NE(count, 2u) << "the devices of option 0";
+  }
+}
+
 TEST_F(Save, LoadingDefaultsAsksDriversFirstAndLeavesPasswordsAndLanguage) {
   Store(VARIABLE_ID_ZEPLVX_SETUP, Code(81));
   const auto interactive = [](uint16_t id) { return Numeric({id, id, EFI_IFR_FLAG_CALLBACK}, {Default(7)}); };
