@@ -19,11 +19,15 @@ namespace {
 constexpr EFI_GUID kDriverManagerGuid = Guid("C0B4FB05-15E5-4588-9FE9-B3D39C067715");
 constexpr EFI_GUID kBootNowCountGuid = Guid("052E6EB0-F240-42C5-8309-45874545C6B4");
 
-void AddOption(const OptionKind& kind, const NumberedVariable& variable) {
+// False when the option is there but could not be read.
+bool AddOption(const OptionKind& kind, const NumberedVariable& variable) {
   const Buffer data = GetVariableData(variable.name.c_str(), kGlobalVariableGuid);
-  if (!data) return;
+  if (!data) return !VariableExists(variable.name.c_str(), kGlobalVariableGuid);
   auto option = ParseLoadOption(variable.number, data);
-  if (!option) return DebugPrint("%s is damaged and is passed over\n", variable.name);
+  if (!option) {
+    DebugPrint("%s is damaged and is passed over\n", variable.name);
+    return true;
+  }
 
   // Of two spellings of one number, the one that a save writes to holds.
   if (BOOT_OPTION* twin = kind.Find(variable.number); !twin) {
@@ -31,14 +35,20 @@ void AddOption(const OptionKind& kind, const NumberedVariable& variable) {
   } else if (variable.name == kind.VariableName(variable.number)) {
     *twin = std::move(*option);
   }
+  return true;
 }
 
-void ReadAllOptions(EFI_UNICODE_COLLATION_PROTOCOL* collation) {
+// False when an option could not be read, so that the order lists are not pruned of it.
+bool ReadAllOptions(EFI_UNICODE_COLLATION_PROTOCOL* collation) {
   const std::vector<std::u16string> names = ListVariableNames();
+  bool complete = true;
   for (const OptionKind* kind : {&kBootOptions, &kDriverOptions}) {
-    for (const auto& variable : MatchNumberedVariables(collation, names, kind->prefix)) AddOption(*kind, variable);
+    for (const auto& variable : MatchNumberedVariables(collation, names, kind->prefix)) {
+      complete = AddOption(*kind, variable) && complete;
+    }
   }
   for (const auto& variable : MatchNumberedVariables(collation, names, u"Key")) AddKeyOption(variable.name);
+  return complete;
 }
 
 void ReadFirstBootOption() {
@@ -57,14 +67,17 @@ void ChooseMarker(const OptionKind& kind) {
   for (kind.marker = 0xFFFF; kind.marker != 0 && kind.Find(kind.marker);) --kind.marker;
 }
 
-// The active options as they were ordered, then the active ones that are new, then the inactive ones.
+// The active options as they were ordered, then the active ones that are new, then the inactive ones. An order that is
+// there but cannot be read stays as it is.
 void NormalizeOrder(const OptionKind& kind) {
   std::vector<uint16_t> order;
   auto append = [&order](const BOOT_OPTION* option, bool active) {
     if (option && option->IsActive() == active && !OrderContains(order, option->Number))
       order.push_back(option->Number);
   };
-  for (const uint16_t number : kind.ReadStoredOrder()) append(kind.Find(number), true);
+  const Buffer stored = GetVariableData(kind.order_name, kGlobalVariableGuid);
+  if (!stored && VariableExists(kind.order_name, kGlobalVariableGuid)) return;
+  for (const uint16_t number : ToOrder(stored)) append(kind.Find(number), true);
   for (const BOOT_OPTION& option : kind.options) append(&option, true);
   for (const BOOT_OPTION& option : kind.options) append(&option, false);
   if (gHideHiddenOptions) MoveHiddenOptionsBack(kind, order);
@@ -90,11 +103,17 @@ EFI_STATUS DiscoverBootOptions() {
   gKeyOptions.clear();
   // A fast boot has no time to go through the whole store.
   const bool first_only = ReadBootFlow() == BOOT_FLOW_BOOT_ONCE;
-  first_only ? ReadFirstBootOption() : ReadAllOptions(collation);
+  bool complete = true;
+  if (first_only) {
+    ReadFirstBootOption();
+  } else {
+    complete = ReadAllOptions(collation);
+  }
   for (BOOT_OPTION& option : gBootOptions) AppendDiskSize(option);
   ChooseMarker(kBootOptions);
   ChooseMarker(kDriverOptions);
   if (first_only) return EFI_SUCCESS;
+  if (!complete) return EFI_OUT_OF_RESOURCES;
 
   NormalizeBootOrder();
   NormalizeDriverOrder();

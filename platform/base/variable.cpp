@@ -7,3 +7,8 @@ Buffer GetVariableData(const char16_t* name, const EFI_GUID& vendor, uint32_t* a
   if (!data || EFI_ERROR(gRT->GetVariable(name, &vendor, attributes, &size, data.data()))) return {};
   return data;
 }
+
+bool VariableExists(const char16_t* name, const EFI_GUID& vendor) {
+  size_t size = 0;
+  return gRT->GetVariable(name, &vendor, nullptr, &size, nullptr) == EFI_BUFFER_TOO_SMALL;
+}

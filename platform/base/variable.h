@@ -13,6 +13,9 @@ inline constexpr uint32_t kVariableStoredRuntime = EFI_VARIABLE_NON_VOLATILE | k
 // False when the variable cannot be read.
 Buffer GetVariableData(const char16_t* name, const EFI_GUID& vendor, uint32_t* attributes = nullptr);
 
+// True when the store holds the variable, even one that cannot be read for want of memory.
+bool VariableExists(const char16_t* name, const EFI_GUID& vendor);
+
 // As one fixed-size read does: a longer variable gives nothing, and a shorter one is filled up with zeros.
 template <typename T>
 std::optional<T> GetVariableAs(const char16_t* name, const EFI_GUID& vendor, uint32_t* attributes = nullptr) {

@@ -64,6 +64,20 @@ TEST_F(Options, EachNumberIsListedOnceHoweverItIsSpelt) {
   EXPECT_EQ(FindBootOption(0xA)->Description, u"plain");
 }
 
+TEST_F(Options, AnOptionOrOrderThatCannotBeReadForWantOfMemoryKeepsItsPlace) {
+  AddBootOption(1, "first");
+  AddBootOption(2, "second");
+  StoreBootOrder({2, 1});
+  StartBoard();
+  const size_t option_size = machine.variables.Data(u"Boot0001").size();
+  const size_t order_size = 2 * sizeof(uint16_t);
+  for (const size_t size : {option_size, order_size}) {
+    machine.memory.fail_if = [size](size_t wanted) { return wanted == size; };
+    DiscoverBootOptions();
+    EXPECT_THAT(StoredBootOrder(), ElementsAre(2, 1)) << size;
+  }
+}
+
 TEST_F(Options, ADamagedVariableIsNoOption) {
   const Bytes sound = LoadOptionBytes(kActive, u"A", disk.path.bytes());
   for (size_t size = 0; size < sound.size(); ++size) {
