@@ -75,10 +75,12 @@ void PrepareForPost() {
 }
 
 uint16_t ReadBootTimeout() {
-  auto seconds = ReadAt<uint16_t>(NvramReadVariable(VARIABLE_ID_BOOT_TIMEOUT), 0);
+  Buffer stored;
+  const EFI_STATUS status = NvramReadVariable(VARIABLE_ID_BOOT_TIMEOUT, stored);
+  auto seconds = ReadAt<uint16_t>(stored, 0);
   if (!seconds) {
     seconds = kDefaultTimeoutSeconds;
-    NvramWriteVariable(VARIABLE_ID_BOOT_TIMEOUT, BytesOf(*seconds));
+    if (status != EFI_OUT_OF_RESOURCES) NvramWriteVariable(VARIABLE_ID_BOOT_TIMEOUT, BytesOf(*seconds));
   }
   if (*seconds == kWaitForever) return kWaitForever;
   return *seconds >= kLongestWait / kTenthsPerSecond ? kLongestWait : *seconds * kTenthsPerSecond;

@@ -66,6 +66,9 @@ std::optional<uint32_t> FindVariableInfoByKind(uint32_t var_store_id);
 bool IsEngineVariable(uint32_t variable_id, const VARIABLE_INFO& info);
 // False when nothing could be read.
 Buffer NvramReadVariable(uint32_t variable_id);
+// The same, telling a variable that is absent (EFI_NOT_FOUND) from one that is there but could not be read for want of
+// memory (EFI_OUT_OF_RESOURCES), which must not be replaced as if it were missing.
+EFI_STATUS NvramReadVariable(uint32_t variable_id, Buffer& value);
 // Reloads the cache entry afterwards.
 EFI_STATUS NvramWriteVariable(uint32_t variable_id, ByteSpan data);
 // The same, leaving the cache alone.

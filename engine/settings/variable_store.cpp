@@ -18,15 +18,28 @@ bool IsEngineVariable(uint32_t id, const VARIABLE_INFO& info) {
 }
 
 Buffer NvramReadVariable(uint32_t variable_id) {
-  VARIABLE_INFO* info = GetVariableInfo(variable_id);
-  if (!info) return {};
-  if (info->Has(kVariableCacheOnly)) return CacheCopyVariable(variable_id);
-  // Later writes must name the attributes that the variable really has.
-  if (IsEngineVariable(variable_id, *info)) return GetVariableData(info->Name, info->Guid, &AttributesOf(*info));
-
   Buffer value;
-  if (info->Size == 0 || EFI_ERROR(ExtractConfigByVarInfo(*info, value, 0, info->Size))) return {};
-  return value;
+  return EFI_ERROR(NvramReadVariable(variable_id, value)) ? Buffer() : std::move(value);
+}
+
+EFI_STATUS NvramReadVariable(uint32_t variable_id, Buffer& value) {
+  value = {};
+  VARIABLE_INFO* info = GetVariableInfo(variable_id);
+  if (!info) return EFI_NOT_FOUND;
+  if (info->Has(kVariableCacheOnly)) {
+    value = CacheCopyVariable(variable_id);
+    return value ? EFI_SUCCESS : EFI_NOT_FOUND;
+  }
+  if (IsEngineVariable(variable_id, *info)) {
+    // Later writes must name the attributes that the variable really has.
+    value = GetVariableData(info->Name, info->Guid, &AttributesOf(*info));
+    if (value) return EFI_SUCCESS;
+    return VariableExists(info->Name, info->Guid) ? EFI_OUT_OF_RESOURCES : EFI_NOT_FOUND;
+  }
+  if (info->Size == 0) return EFI_NOT_FOUND;
+  const EFI_STATUS status = ExtractConfigByVarInfo(*info, value, 0, info->Size);
+  if (EFI_ERROR(status)) value = {};
+  return status;
 }
 
 EFI_STATUS StoreVariable(uint32_t variable_id, ByteSpan data) {

@@ -98,6 +98,18 @@ TEST_P(Timeouts, EndTheWait) {
   EXPECT_EQ(machine.variables.Value<uint16_t>(u"Timeout", kSetupVariableGuid), seconds.value_or(10));
 }
 
+TEST_F(BootFlow, ATimeoutThatCannotBeReadForWantOfMemoryIsWaitedOutButKept) {
+  SetTimeout(3);
+  AddSystem(1);
+  AddSystem(2);
+  StoreBootOrder({1, 2});
+  StartBoard();
+  machine.memory.fail_if = [](size_t size) { return size == sizeof(uint16_t); };
+  EXPECT_EQ(Boot(), Outcome::Halted);
+  EXPECT_EQ(Tenths(), 100u);
+  EXPECT_EQ(machine.variables.Value<uint16_t>(u"Timeout", kSetupVariableGuid), 3);
+}
+
 TEST_F(BootFlow, TheSetupKeyEndsAnEndlessWaitAndBootingFollowsSetup) {
   SetTimeout(0xFFFF);
   AddSystem(1);
