@@ -93,15 +93,23 @@ EFI_STATUS StoreLanguage() {
   return status;
 }
 
-void ReadSnapshotWhenDue() {
+// A variable that is there but could not be read fails the whole snapshot: taken for a missing one, it would get its
+// default, and the next save would write that over the stored value.
+EFI_STATUS ReadSnapshotWhenDue() {
   if (gNvramSnapshot.size() == GetVariableCount() && gPostState > POST_STATE_SETUP) {
     if (Buffer* counter = FindEntry(gNvramSnapshot, VARIABLE_ID_DYNAMIC_PAGE_COUNT)) {
       CacheReloadEntry(*counter, VARIABLE_ID_DYNAMIC_PAGE_COUNT);
     }
-    return;
+    return EFI_SUCCESS;
   }
   gNvramSnapshot.resize(GetVariableCount());
-  for (uint32_t id = 0; id < gNvramSnapshot.size(); ++id) gNvramSnapshot[id] = NvramReadVariable(id);
+  for (uint32_t id = 0; id < gNvramSnapshot.size(); ++id) {
+    if (NvramReadVariable(id, gNvramSnapshot[id]) == EFI_OUT_OF_RESOURCES) {
+      FreeNvramSnapshot();
+      return EFI_OUT_OF_RESOURCES;
+    }
+  }
+  return EFI_SUCCESS;
 }
 
 // Copies into the entries that are still empty, and goes on when memory is short.
@@ -220,7 +228,7 @@ EFI_STATUS CacheBuild(const VARIABLE_CACHE* source) {
 }
 
 EFI_STATUS CacheAllocateFromSnapshot(VARIABLE_CACHE& cache) {
-  ReadSnapshotWhenDue();
+  if (const EFI_STATUS status = ReadSnapshotWhenDue(); EFI_ERROR(status)) return status;
   cache = VARIABLE_CACHE(gNvramSnapshot.size());
   return FillEmptyEntries(cache, gNvramSnapshot);
 }

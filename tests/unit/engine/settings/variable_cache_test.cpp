@@ -93,6 +93,19 @@ TEST_F(VariableCache, OnceSetupRunsTheSnapshotIsReusedExceptForThePageCount) {
   EXPECT_THAT(Cached(2), ElementsAre(3));
 }
 
+// Taken for a missing variable, it would get its default, which the next save would write.
+TEST_F(VariableCache, AVariableThatCannotBeReadForWantOfMemoryFailsTheBuildAndKeepsTheOldEntry) {
+  Store(2, Code{1, 2, 3});
+  CacheBuild();
+  Store(2, Code{4, 5, 6});
+  machine.memory.fail_if = [](size_t size) { return size == 3; };
+  EXPECT_EQ(CacheBuild(), EFI_OUT_OF_RESOURCES);
+  EXPECT_THAT(Cached(2), ElementsAre(1, 2, 3));
+  machine.memory.fail_if = nullptr;
+  EXPECT_EQ(CacheBuild(), EFI_SUCCESS);
+  EXPECT_THAT(Cached(2), ElementsAre(4, 5, 6));
+}
+
 TEST_F(VariableCache, AWriteUsesTheAttributesThatTheVariableHas) {
   machine.variables.Set(u"Fixed2", kFixedGuid, Code{1}, kVariableBoot);
   gVariables[40]->Flags |= kVariableNeverSaved;
