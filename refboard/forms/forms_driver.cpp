@@ -24,9 +24,10 @@ std::u16string HeaderOf(const CompiledStore& store) {
   return header + u"&";
 }
 
-// A variable that is missing or short reads as zeros.
+// A variable that is missing or short reads as zeros; one that is there but cannot be read gives nothing.
 Buffer ReadStore(const CompiledStore& store) {
   Buffer value = GetVariableData(store.Name, store.Guid);
+  if (!value && VariableExists(store.Name, store.Guid)) return {};
   return value.Resize(store.Size) ? std::move(value) : Buffer();
 }
 

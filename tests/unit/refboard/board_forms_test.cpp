@@ -7,6 +7,7 @@
 #include "engine/hii/hii_strings.h"
 #include "engine/hook_invokers.h"
 #include "engine/settings/save.h"
+#include "engine/settings/variable_cache.h"
 #include "platform/base/format.h"
 #include "tests/support/engine_test.h"
 
@@ -120,6 +121,22 @@ TEST_F(BoardForms, TheMemoryProfileFillsInOtherQuestionsAndDefaultsUndoIt) {
   HookLoadOptimalDefaults(nullptr);
   WriteAllSettings();
   EXPECT_TRUE(std::ranges::equal(BytesOf(StoredSetup()), BytesOf(factory)));
+}
+
+// The driver's own read of the store is the first block of that size.
+TEST_F(BoardForms, AStoreThatCannotBeReadForWantOfMemoryGivesNoZerosAndIsNotOverwritten) {
+  const BOARD_SETUP before = StoredSetup();
+  const auto fail_first_read = [&] {
+    machine.memory.fail_if = [failed = false](size_t size) mutable {
+      return size == sizeof(BOARD_SETUP) && !std::exchange(failed, true);
+    };
+  };
+  fail_first_read();
+  Buffer value;
+  EXPECT_EQ(NvramReadVariable(VARIABLE_ID_SETUP, value), EFI_OUT_OF_RESOURCES);
+  fail_first_read();
+  EXPECT_EQ(StoreVariable(VARIABLE_ID_SETUP, BytesOf(uint8_t{1})), EFI_OUT_OF_RESOURCES);
+  EXPECT_TRUE(std::ranges::equal(BytesOf(StoredSetup()), BytesOf(before)));
 }
 
 TEST_F(BoardForms, OnlyExistingOptionsAreOfferedForDeletion) {
