@@ -1,9 +1,13 @@
 #include "engine/forms/operand_stack.h"
 
+#include <limits>
+
 namespace {
 
 constexpr size_t kMaxDepth = 1024;
 constexpr uint16_t kUefiVersion = 0x231;
+// Shifts count modulo the width of a value; C++ leaves a shift by the whole width undefined.
+constexpr unsigned kValueBits = std::numeric_limits<uint64_t>::digits;
 
 void Compare(uint8_t code, OperandStack& stack) {
   const EXPRESSION_VALUE right = stack.Pop();
@@ -37,9 +41,9 @@ void Calculate(uint8_t code, OperandStack& stack) {
     case EFI_IFR_BITWISE_OR_OP:
       return stack.PushNumber(left | right);
     case EFI_IFR_SHIFT_LEFT_OP:
-      return stack.PushNumber(left << right % 64);
+      return stack.PushNumber(left << right % kValueBits);
     case EFI_IFR_SHIFT_RIGHT_OP:
-      return stack.PushNumber(left >> right % 64);
+      return stack.PushNumber(left >> right % kValueBits);
     case EFI_IFR_ADD_OP:
       return stack.PushNumber(left + right);
     case EFI_IFR_SUBTRACT_OP:
