@@ -97,6 +97,8 @@ void RedrawTextSetup() {
   gTextApplication->CancelPendingEdit();
 }
 
+// What no default may replace: the language, the user's defaults, the drive passwords and the engine's selections. The
+// bare ids are bookkeeping that the setup data keeps there, such as the marker of saved changes.
 bool IsNeverLoaded(uint32_t id) {
   constexpr uint32_t kIds[] = {VARIABLE_ID_LANGUAGE,
                                VARIABLE_ID_USER_DEFAULTS,
