@@ -75,7 +75,7 @@ constexpr TemperatureItem kTemperatures[] = {
     {InfoItem::BoardTemperature, Sensor::BoardTemperature, 60},
 };
 
-// A fan's low limit is stored in these steps, counted from one step up.
+// A fan's low limit is stored as a count of these steps less one, and 0 stands for none.
 constexpr uint64_t kRpmPerLimitStep = 100;
 
 std::u16string RedIf(bool alarming, const std::u16string& text) { return alarming ? kRedText + text : text; }
