@@ -191,7 +191,8 @@ bool DiscardChanges(bool confirm) {
   const CurrentBootOptionKeeper current_option;
   RestoreDeletedOptions();
   FreeNvramSnapshot();
-  CacheBuild(&gOptimalCache);
+  // A failed build leaves the changed values in the cache, where the next save would still find them.
+  if (EFI_ERROR(CacheBuild(&gOptimalCache))) return false;
   NvramWriteVariable(VARIABLE_ID_LANGUAGE, gSavedLanguage);
   CallHook(HOOK_AFTER_DISCARD);
   current_option.Restore();
@@ -203,8 +204,7 @@ bool DiscardChanges(bool confirm) {
 }
 
 bool DiscardChangesWithPrompt() {
-  if (!Confirmed(&Messages::kExitWithoutSaving)) return false;
-  DiscardChanges(false);
+  if (!Confirmed(&Messages::kExitWithoutSaving) || !DiscardChanges(false)) return false;
   gSettingsSaved = false;
   return true;
 }

@@ -32,7 +32,7 @@ void StoreBesideSettings(const char16_t* name, const EFI_GUID& guid, ByteSpan va
 bool SaveChanges(const MessageTemplate* confirm);
 bool SaveAndRequestReset();
 
-// Both are false when the user declines.
+// Both are false when the user declines, and when the store cannot be read again; the changes then stay.
 bool DiscardChanges(bool confirm);
 bool DiscardChangesWithPrompt();
 

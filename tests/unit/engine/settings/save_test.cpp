@@ -201,6 +201,22 @@ TEST_F(Save, DiscardGoesBackToTheLastSave) {
   EXPECT_TRUE(gSettingsModified);
 }
 
+// A discard that only seemed to work would leave the changes to be saved later.
+TEST_F(Save, ADiscardThatCannotReadTheStoreSaysSoAndChangesNothing) {
+  Store(2, Code{1, 2, 3});
+  Load({Numeric({1})});
+  Choose(2, 0, 9);
+  gSettingsModified = true;
+  machine.memory.fail_if = [](size_t size) { return size == 3; };
+  EXPECT_FALSE(DiscardChanges(false));
+  machine.memory.fail_if = nullptr;
+  EXPECT_THAT(Cached(2), ElementsAre(9, 0, 3));
+  EXPECT_TRUE(gSettingsModified);
+  EXPECT_EQ(machine.protocols.TimesInstalled(ENGINE_EVENT_AFTER_DISCARD), 0u);
+  EXPECT_TRUE(DiscardChanges(false));
+  EXPECT_THAT(Cached(2), ElementsAre(1, 2, 3));
+}
+
 // The legacy option whose group a page edits is found again by its number, and none stays none: option 0 is no
 // stand-in for it.
 TEST_F(Save, DiscardAndLoadKeepTheLegacyOptionBeingEdited) {
