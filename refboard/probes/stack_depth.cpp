@@ -1,6 +1,7 @@
 // The deepest that the firmware's one stack has been since the board started. The free part of it is painted early,
 // and later the lowest word that has lost the paint marks how deep any code went, notify functions and interrupts too.
 #include <optional>
+#include <utility>
 
 #include "platform/base/debug.h"
 #include "platform/base/protocol.h"
