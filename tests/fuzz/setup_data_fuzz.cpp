@@ -21,10 +21,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       }
     }
   }
+  // A run that keeps memory makes libFuzzer look for a leak, which walks the board's whole heap.
   FreeCurrentCache();
   FreeNvramSnapshot();
+  gOptimalCache = VARIABLE_CACHE();
+  gFailsafeCache = VARIABLE_CACHE();
   FreeDynamicTables();
+  FreeSetupData();
   fake::Firmware().variables.writes.clear();
   fake::Firmware().status_codes.log.clear();
+  fake::Firmware().config_routing.extracted.clear();
   return 0;
 }
