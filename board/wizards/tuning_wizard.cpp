@@ -79,13 +79,13 @@ std::u16string InfoText(InfoItem item) {
 void TuningWizardFillSummary() {
   if (gSummary) return;
   gSummary = {InfoText(InfoItem::CpuFrequency), InfoText(InfoItem::CpuRatio), InfoText(InfoItem::BaseClock),
-              InfoText(InfoItem::CpuTemperature), InfoText(InfoItem::MemorySummary)};
+              InfoText(InfoItem::CpuTemperature), InfoText(InfoItem::MemoryFrequency)};
 }
 
 void ShowSummaryTexts() {
-  const auto& [frequency, ratio, base_clock, temperature, memory] = *gSummary;
+  const auto& [frequency, ratio, base_clock, temperature, memory_frequency] = *gSummary;
   SetNodeText(gCpuSummary, Format(HiiText(Str::WizardCpuSummary), frequency, ratio, base_clock, temperature));
-  SetNodeText(gMemorySummary, Format(HiiText(Str::WizardMemorySummary), memory));
+  SetNodeText(gMemorySummary, Format(HiiText(Str::WizardMemorySummary), memory_frequency));
   for (LayoutNode* text : {gCpuSummary.get(), gMemorySummary.get()}) ProcessLayoutUpdates(text);
 }
 

@@ -32,7 +32,7 @@ TEST_F(TuningWizard, EstimatesWithoutChangingAnythingAndThenAppliesSavesAndReset
   Screenshot("wizard_spinner");
   Wait(2000);
   EXPECT_TRUE(Shows(u"CPU\n    Freq: 3600 MHz\n    Ratio: 36x\n    BCLK: 100.00 MHz\n    Temp: "));
-  EXPECT_TRUE(Shows(u"MB (DDR4 "));
+  EXPECT_TRUE(Shows(u"DRAM\n    Freq: 2666 MHz\n"));
   Screenshot("wizard_summary");
 
   WalkToEstimate();
