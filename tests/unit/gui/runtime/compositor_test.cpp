@@ -121,6 +121,27 @@ TEST_F(Compositor, SuspendedOutputAndShortMemoryLeaveTheScreenAlone) {
   EXPECT_EQ(ColourAt({15, 15}), 0u);
 }
 
+TEST_F(Compositor, LargeSurfacesLiveInPagesThatAreReusedAndGivenBack) {
+  CSurface::FreeSpareMemory();
+  const size_t pages = machine_.memory.LivePages();
+  auto surface = CSurface::Create(100, 100);
+  ASSERT_TRUE(surface);
+  EXPECT_EQ(machine_.memory.LivePages(), pages + 10);
+  EXPECT_EQ(surface->GetBitmap().Row(99)[99], 0u);
+  surface->GetBitmap().Row(99)[99] = kOpaqueWhite;
+  const Pixel* pixels = surface->GetBitmap().Row(0);
+
+  surface.reset();
+  surface = CSurface::Create(100, 100);
+  EXPECT_EQ(surface->GetBitmap().Row(0), pixels);
+  EXPECT_EQ(surface->GetBitmap().Row(99)[99], 0u);
+  EXPECT_EQ(machine_.memory.LivePages(), pages + 10);
+
+  surface.reset();
+  CSurface::FreeSpareMemory();
+  EXPECT_EQ(machine_.memory.LivePages(), pages);
+}
+
 TEST_F(Compositor, ASavedScreenIsRestoredWithinAnotherMode) {
   Box(Page(), {600, 400, 700, 500}, 0xFF123456);
   Settle();
