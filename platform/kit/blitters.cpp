@@ -39,12 +39,6 @@ void BlendQuad(Pixel* destination, Quad source) {
   Store(destination, _mm_add_epi8(source, ScaleQuad(Load(destination), Transparency(source))));
 }
 
-bool IsBlank(const Pixel* block) {
-  const Quad any = _mm_or_si128(_mm_or_si128(Load(block), Load(block + kQuad)),
-                                _mm_or_si128(Load(block + 2 * kQuad), Load(block + 3 * kQuad)));
-  return _mm_movemask_epi8(_mm_cmpeq_epi8(any, _mm_setzero_si128())) == 0xFFFF;
-}
-
 Pixel ApplyColourMatrix(Pixel pixel, const ColourMatrix& matrix) {
   const auto alpha = static_cast<float>(AlphaOf(pixel));
   const float unmultiply = alpha > 0 ? 255 / alpha : 0;
@@ -98,9 +92,15 @@ void ApplyColourMatrix(Pixel* pixels, size_t count, const ColourMatrix& matrix) 
 
 void BlendPixels(Pixel* destination, size_t count, const Pixel* source) {
   for (; count >= kBlock; count -= kBlock, destination += kBlock, source += kBlock) {
-    if (source[0] == 0 && IsBlank(source)) continue;
-#pragma GCC unroll 4
-    for (size_t i = 0; i < kBlock; i += kQuad) BlendQuad(destination + i, Load(source + i));
+    // Each quad is loaded once: the stores may alias the source, so the compiler would load it again.
+    const Quad first = Load(source), second = Load(source + kQuad);
+    const Quad third = Load(source + 2 * kQuad), fourth = Load(source + 3 * kQuad);
+    const Quad any = _mm_or_si128(_mm_or_si128(first, second), _mm_or_si128(third, fourth));
+    if (source[0] == 0 && _mm_movemask_epi8(_mm_cmpeq_epi8(any, _mm_setzero_si128())) == 0xFFFF) continue;
+    BlendQuad(destination, first);
+    BlendQuad(destination + kQuad, second);
+    BlendQuad(destination + 2 * kQuad, third);
+    BlendQuad(destination + 3 * kQuad, fourth);
   }
   for (size_t i = 0; i < count; ++i) {
     if (source[i] != 0) destination[i] = SourceOver(source[i], destination[i]);
