@@ -26,6 +26,7 @@ CComboBox::CComboBox(CView* parent)
   UseSingleLine(style_.text.normal);
   button_->SetPartOwner(this);
   popup_->SetPartOwner(this);
+  popup_->SetRowsOnDemand(true);
   SetPopupShown(false);
   border_colour_ = style_.border.normal;
   GetView()->SetFill(true);

@@ -120,8 +120,19 @@ void CPopupList::ReadListProperty(const PropertyRecord& record) {
 
 void CPopupList::SetConstraints(Constraints constraints) {
   CControl::SetConstraints(std::move(constraints));
+  rows_stale_ = true;
+  if (!rows_on_demand_) BuildRows();
+}
+
+void CPopupList::SetRowsOnDemand(bool on_demand) {
+  rows_on_demand_ = on_demand;
+  if (!on_demand) BuildRows();
+}
+
+void CPopupList::BuildRows() {
+  if (!std::exchange(rows_stale_, false)) return;
   const auto* list = GetConstraints<OptionList>();
-  SetRowCount(list ? list->options.size() - HasReservedOption() : 0);
+  SetRowCount(OptionRowCount());
   if (rows_.empty()) return;
   for (size_t i = 0; i < rows_.size(); ++i) LoadRow(*rows_[i], list->options[i]);
 
@@ -133,6 +144,11 @@ void CPopupList::SetConstraints(Constraints constraints) {
   const int32_t lowest_top = std::min(scroll_view_->GetView()->GetHeight() - rows_view_->GetHeight(), 0);
   kAxisY.Move(rows_view_, std::max(rows_view_->GetTop(), lowest_top));
   for (CListOption* row : rows_) FitRowWidth(*row);
+}
+
+size_t CPopupList::OptionRowCount() const {
+  const auto* list = GetConstraints<OptionList>();
+  return list ? list->options.size() - HasReservedOption() : 0;
 }
 
 bool CPopupList::HasReservedOption() const {
@@ -186,7 +202,8 @@ void CPopupList::LoadRow(CListOption& row, const OptionEntry& option) {
   row.UpdateStateColors();
 }
 
-int32_t CPopupList::GetFittedHeight() const {
+int32_t CPopupList::GetFittedHeight() {
+  BuildRows();
   int32_t height = 2 * kFrame;
   for (size_t i = 0; i < std::min(rows_.size(), kMaxVisibleRows); ++i) height += rows_[i]->GetView()->GetHeight();
   return height;
@@ -196,7 +213,7 @@ void CPopupList::SetValueData(ValueData value) {
   CControl::SetValueData(std::move(value));
   if (!GetValueData() || GetValueKind() != ValueKind::Option) return;
   selected_ = GetValueData().Number(sizeof(uint16_t));
-  if (selected_ >= rows_.size()) return;
+  if (selected_ >= OptionRowCount()) return;
   Highlight(nullptr);
   current_ = selected_;
 }
@@ -228,6 +245,7 @@ void CPopupList::OnPointerUpElsewhere(const PointerEvent& event) {
 }
 
 void CPopupList::OnPress() {
+  BuildRows();
   CControl::OnPress();
   Highlight(GetRow(current_));
 }
@@ -238,6 +256,7 @@ void CPopupList::OnRelease() {
 }
 
 bool CPopupList::OnKeyAction(KEY_ACTION action) {
+  BuildRows();
   switch (action) {
     case KEY_ACTION_SELECT:
       if (CListOption* row = GetRow(current_); row && row->IsEnabled()) row->Activate();
@@ -300,6 +319,7 @@ void CPopupList::MoveTo(size_t index) {
 }
 
 void CPopupList::ShowSelectedRow() {
+  BuildRows();
   if (rows_.empty()) return;
   if (selected_ < rows_.size()) current_ = selected_;
   Highlight(rows_[current_]);

@@ -14,15 +14,25 @@ class CPopupList final : public CControl, private CControlCommand {
 
   explicit CPopupList(CView* parent);
 
-  size_t GetRowCount() const { return rows_.size(); }
+  size_t GetRowCount() {
+    BuildRows();
+    return rows_.size();
+  }
   // Null beyond the last row.
-  CListOption* GetRow(size_t index) const { return index < rows_.size() ? rows_[index] : nullptr; }
+  CListOption* GetRow(size_t index) {
+    BuildRows();
+    return index < rows_.size() ? rows_[index] : nullptr;
+  }
   // The option that is the value, and the row that the keys are on.
   size_t GetSelectedIndex() const { return selected_; }
   size_t GetCurrentIndex() const { return current_; }
 
+  // A list that is seldom shown, such as a closed combo box's, makes its rows only when something needs them. Pages
+  // reload their lists after every change, and most lists are never opened.
+  void SetRowsOnDemand(bool on_demand);
+
   // The height that shows the first rows, up to kMaxVisibleRows.
-  int32_t GetFittedHeight() const;
+  int32_t GetFittedHeight();
   // Puts the keys and the focus colours on the selected row, and scrolls to it at once.
   void ShowSelectedRow();
   void OnRowChosen(uint32_t index);
@@ -46,6 +56,8 @@ class CPopupList final : public CControl, private CControlCommand {
  private:
   void Run(uint32_t tag) override { OnRowChosen(tag); }
 
+  void BuildRows();
+  size_t OptionRowCount() const;
   void SetRowCount(size_t count);
   void LoadRow(CListOption& row, const OptionEntry& option);
   void FitRowWidth(CListOption& row) const;
@@ -67,6 +79,8 @@ class CPopupList final : public CControl, private CControlCommand {
   size_t current_ = 0;
   PerLook<uint32_t> row_text_;
   PerLook<uint32_t> row_background_;
+  bool rows_on_demand_ = false;
+  bool rows_stale_ = false;
   bool fit_rows_ = true;
   bool frame_added_ = false;
   bool cancel_on_outside_release_ = false;

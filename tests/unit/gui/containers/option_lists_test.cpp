@@ -1,3 +1,4 @@
+#include "gui/containers/child_views.h"
 #include "gui/containers/grid_container.h"
 #include "gui/containers/vertical_list_container.h"
 #include "gui/controls/combo_box.h"
@@ -28,7 +29,7 @@ void Load(CControl& control, const OptionList& options, uint16_t value) {
   control.SetValueData(ValueData::FromNumber(value));
 }
 
-std::vector<size_t> LitRows(const CPopupList& list) {
+std::vector<size_t> LitRows(CPopupList& list) {
   std::vector<size_t> lit;
   for (size_t i = 0; i < list.GetRowCount(); ++i) {
     if (list.GetRow(i)->IsFocused()) lit.push_back(i);
@@ -36,7 +37,7 @@ std::vector<size_t> LitRows(const CPopupList& list) {
   return lit;
 }
 
-bool InSight(const CPopupList& list, size_t row) {
+bool InSight(CPopupList& list, size_t row) {
   return list.GetView()->GetBounds().Contains(list.GetRow(row)->GetView()->GetBounds());
 }
 
@@ -204,6 +205,22 @@ TEST_F(ComboBox, PlusAndMinusChooseWithoutOpeningUnlessDisabled) {
   Type(u"+\r");
   EXPECT_FALSE(combo.IsOpen());
   EXPECT_THAT(TakeNumbers(), ElementsAre(0, 2, 1));
+}
+
+TEST_F(ComboBox, AClosedBoxMakesItsRowsOnlyWhenTheyAreNeededAndFromItsNewestList) {
+  auto& combo = Make(0, Options(3), 0);
+  EXPECT_THAT(ChildrenOf(combo.GetPopup().GetContentView()), IsEmpty());
+  Type(u"+");
+  OptionList renamed = Options(5);
+  renamed.options[4].text = u"Last";
+  Load(combo, renamed, 4);
+  Press(fake::kEnter);
+  EXPECT_THAT(LitRows(combo.GetPopup()), ElementsAre(4));
+  EXPECT_EQ(combo.GetPopup().GetRow(4)->GetLabel().GetText(), u"Last");
+  EXPECT_TRUE(InSight(combo.GetPopup(), 4));
+  Press(fake::kEsc);
+  Type(u"+");
+  EXPECT_THAT(TakeNumbers(), ElementsAre(1, 0));
 }
 
 TEST_F(ComboBox, OpensWhereThereIsRoomAndScrolledToItsValue) {
