@@ -115,15 +115,36 @@ void BlendColour(Pixel* destination, size_t count, Pixel colour) {
 }
 
 void BlendColourThroughMask(Pixel* destination, size_t count, Pixel colour, const uint8_t* coverage) {
-  constexpr size_t kGroup = sizeof(uint64_t);
-  for (size_t i = 0; i < count;) {
-    // The masks of shapes are mostly long runs of nothing or of everything.
-    const size_t end = std::min(i + kGroup, count);
-    uint64_t group = 1;
-    if (end - i == kGroup) std::memcpy(&group, coverage + i, kGroup);
-    if (group == UINT64_MAX) BlendColour(destination + i, kGroup, colour);
-    if (group == 0 || group == UINT64_MAX) i = end;
-    for (; i < end; ++i) {
+  BlendColourThroughMask({destination, count, 1, 0}, colour, coverage, 0);
+}
+
+// A glyph's rows are short and mostly edges, so the mask is read four pixels at a time, and the rows of a whole mask
+// are blended in one call.
+void BlendColourThroughMask(const PixelRows& rows, Pixel colour, const uint8_t* coverage, size_t coverage_stride) {
+  const Quad quad = Repeat(colour);
+  const bool opaque = AlphaOf(colour) == 255;
+  for (size_t row = 0; row < rows.height; ++row, coverage += coverage_stride) {
+    Pixel* const destination = rows.first + row * rows.stride;
+    size_t i = 0;
+    for (; i + kQuad <= rows.width; i += kQuad) {
+      uint32_t group;
+      std::memcpy(&group, coverage + i, sizeof group);
+      if (group == 0) continue;
+      if (group == UINT32_MAX && opaque) {
+        Store(destination + i, quad);
+        continue;
+      }
+      const Quad bytes = _mm_unpacklo_epi8(_mm_cvtsi32_si128(static_cast<int32_t>(group)), _mm_setzero_si128());
+      const Quad source = group == UINT32_MAX ? quad : ScaleQuad(quad, _mm_unpacklo_epi16(bytes, bytes));
+      // Text is mostly drawn into the transparent surfaces of labels.
+      const Quad below = Load(destination + i);
+      if (_mm_movemask_epi8(_mm_cmpeq_epi32(below, _mm_setzero_si128())) == 0xFFFF) {
+        Store(destination + i, source);
+      } else {
+        Store(destination + i, _mm_add_epi8(source, ScaleQuad(below, Transparency(source))));
+      }
+    }
+    for (; i < rows.width; ++i) {
       if (coverage[i] == 0) continue;
       const Pixel source = ScalePixel(colour, coverage[i]);
       destination[i] = destination[i] == 0 ? source : SourceOver(source, destination[i]);

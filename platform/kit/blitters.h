@@ -15,3 +15,12 @@ void ApplyColourMatrix(Pixel* pixels, size_t count, const ColourMatrix& matrix);
 void BlendPixels(Pixel* destination, size_t count, const Pixel* source);
 void BlendColour(Pixel* destination, size_t count, Pixel colour);
 void BlendColourThroughMask(Pixel* destination, size_t count, Pixel colour, const uint8_t* coverage);
+
+// Rows of the same width, `stride` pixels apart.
+struct PixelRows {
+  Pixel* first;
+  size_t width;
+  size_t height;
+  size_t stride;
+};
+void BlendColourThroughMask(const PixelRows& rows, Pixel colour, const uint8_t* coverage, size_t coverage_stride);

@@ -228,11 +228,13 @@ void Canvas::PaintArea(const Rect& wanted, const MaskView* mask, const Brush& br
   const Pixel colour = Premultiply(brush.colour);
   const bool shaded = brush.gradient && brush.gradient->radius > 0;
   if (!shaded && !state_.clip_mask) {
-    for (int32_t y = area.top; y < area.bottom; ++y) {
-      Pixel* row = target_.Row(y) + area.left;
-      mask ? BlendColourThroughMask(row, area.Width(), colour, mask->At(area.left, y))
-           : BlendColour(row, area.Width(), colour);
+    if (area.IsEmpty()) return;
+    if (mask) {
+      const PixelRows rows{target_.Row(area.top) + area.left, static_cast<size_t>(area.Width()),
+                           static_cast<size_t>(area.Height()), static_cast<size_t>(target_.Width())};
+      return BlendColourThroughMask(rows, colour, mask->At(area.left, area.top), mask->bounds.Width());
     }
+    for (int32_t y = area.top; y < area.bottom; ++y) BlendColour(target_.Row(y) + area.left, area.Width(), colour);
     return;
   }
 

@@ -90,7 +90,7 @@ TEST_F(Kit, BlittersAgreeWithThePixelArithmeticAtEveryLength) {
     std::vector<uint8_t> coverage(count);
     for (size_t i = 0; i < count; ++i) {
       source[i] = i / 20 == 1 ? 0 : Premultiply(random());
-      below[i] = Premultiply(random());
+      below[i] = i / 8 == 7 ? 0 : Premultiply(random());
       coverage[i] = i / 16 == 1 ? 255 : i / 16 == 2 ? 0 : random();
     }
     const Pixel colour = Premultiply(random());
