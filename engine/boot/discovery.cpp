@@ -97,9 +97,6 @@ EFI_STATUS DiscoverBootOptions() {
     kind->options.clear();
     ChooseMarker(*kind);
   }
-  EFI_UNICODE_COLLATION_PROTOCOL* collation = LocateUnicodeCollation();
-  if (!collation) return EFI_NOT_FOUND;
-
   gKeyOptions.clear();
   // A fast boot has no time to go through the whole store.
   const bool first_only = ReadBootFlow() == BOOT_FLOW_BOOT_ONCE;
@@ -107,7 +104,7 @@ EFI_STATUS DiscoverBootOptions() {
   if (first_only) {
     ReadFirstBootOption();
   } else {
-    complete = ReadAllOptions(collation);
+    complete = ReadAllOptions(LocateUnicodeCollation());
   }
   for (BOOT_OPTION& option : gBootOptions) AppendDiskSize(option);
   ChooseMarker(kBootOptions);

@@ -78,9 +78,7 @@ void AddKeyOption(const std::u16string& name) {
 void RegisterKeyOptions() {
   gKeyOptions.clear();
   AnnounceKeyOptionSupport();
-  EFI_UNICODE_COLLATION_PROTOCOL* collation = LocateUnicodeCollation();
-  if (!collation) return;
-  for (const auto& variable : MatchNumberedVariables(collation, ListVariableNames(), u"Key")) {
+  for (const auto& variable : MatchNumberedVariables(LocateUnicodeCollation(), ListVariableNames(), u"Key")) {
     AddKeyOption(variable.name);
   }
 }

@@ -8,6 +8,7 @@ namespace {
 
 constexpr size_t kFirstNameCapacity = 40;
 constexpr size_t kDigitCount = 4;
+constexpr unsigned kHexadecimal = 16;
 constexpr std::u16string_view kDigitsPattern = u"[0-9a-f][0-9a-f][0-9a-f][0-9a-f]";
 
 }  // namespace
@@ -36,11 +37,12 @@ std::vector<NumberedVariable> MatchNumberedVariables(EFI_UNICODE_COLLATION_PROTO
   const std::u16string pattern = std::u16string(prefix).append(kDigitsPattern);
   std::vector<NumberedVariable> matches;
   for (const std::u16string& name : names) {
-    if (name.size() != prefix.size() + kDigitCount ||
-        !collation->MetaiMatch(collation, name.c_str(), pattern.c_str())) {
-      continue;
-    }
-    if (const auto number = ParseUnsigned(std::u16string_view(name).substr(prefix.size()), 16)) {
+    if (name.size() != prefix.size() + kDigitCount) continue;
+    const std::u16string_view text = name;
+    const bool matched = collation ? collation->MetaiMatch(collation, name.c_str(), pattern.c_str())
+                                   : EqualsIgnoringCase(text.substr(0, prefix.size()), prefix);
+    if (!matched) continue;
+    if (const auto number = ParseUnsigned(text.substr(prefix.size()), kHexadecimal)) {
       matches.push_back({name, static_cast<uint16_t>(*number)});
     }
   }

@@ -10,6 +10,7 @@
 #include "engine/power_on/service.h"
 #include "engine/settings/save.h"
 #include "platform/base/byte_reader.h"
+#include "platform/uefi/collation.h"
 #include "tests/support/boot_test.h"
 
 namespace {
@@ -62,6 +63,25 @@ TEST_F(Options, EachNumberIsListedOnceHoweverItIsSpelt) {
   Discover();
   EXPECT_THAT(Numbers(gBootOptions), ElementsAre(0xA, 0xB, 0xC));
   EXPECT_EQ(FindBootOption(0xA)->Description, u"plain");
+}
+
+TEST_F(Options, AFirmwareWithoutCollationStillHasItsOptionsAndHotKeys) {
+  machine.protocols.Remove(EFI_UNICODE_COLLATION_PROTOCOL::kGuid);
+  StoreOption(u"BOOT000A", u"shouting", disk.path);
+  StoreOption(u"boot000b", u"quiet", disk.path);
+  StoreOption(u"Boot000C", u"plain", disk.path);
+  StoreOption(u"Boot000G", u"no number", disk.path);
+  StoreOption(u"Reboot0001", u"longer", disk.path);
+  StoreOption(u"driver0003", u"driver", disk.path);
+  const uint32_t crc = fake::Crc32(machine.variables.Data(u"Boot000C"));
+  const Words key = {0, 0x4000, uint16_t(crc), uint16_t(crc >> 16), 0xC, SCAN_F1, 0};
+  machine.variables.Set(u"KEY0001", kGlobalVariableGuid, ElementBytes(key));
+  Discover();
+
+  EXPECT_THAT(Numbers(gBootOptions), ElementsAre(0xA, 0xB, 0xC));
+  EXPECT_THAT(Numbers(gDriverOptions), ElementsAre(3));
+  ASSERT_EQ(gKeyOptions.size(), 1u);
+  EXPECT_EQ(gKeyOptions[0].BootOption, 0xC);
 }
 
 TEST_F(Options, AnOptionOrOrderThatCannotBeReadForWantOfMemoryKeepsItsPlace) {
