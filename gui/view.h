@@ -170,9 +170,13 @@ class CView final : public RefCounted {
   // Appearance.
   bool IsVisible() const { return visible_; }
   void SetVisible(bool visible);
+  static constexpr uint8_t kOpaque = 255;
   uint8_t GetAlpha() const { return alpha_; }
   void SetAlpha(uint8_t alpha);
+  // Own alpha, faded by every ancestor's.
   uint8_t GetEffectiveAlpha() const;
+  // The same up to the nearest flattened ancestor, whose bitmap is faded as a whole.
+  uint8_t GetAlphaWithinFlattened() const;
   int32_t GetRotation() const { return rotation_; }
   int32_t GetPivotX() const { return pivot_x_; }
   int32_t GetPivotY() const { return pivot_y_; }
@@ -323,6 +327,7 @@ class CView final : public RefCounted {
   void SetAndInvalidate(T& field, T value);
   void SetDecoration(bool& field, bool on);
 
+  uint8_t FadedAlpha(bool stop_at_flattened) const;
   void SetImage(const Bitmap* image);
   void InvalidateTree();
   void InvalidateFlattenedUpwards();
@@ -376,7 +381,7 @@ class CView final : public RefCounted {
   Colour second_colour_ = 0;
   BlurStyle text_blur_style_{};
   float content_scale_ = 1;
-  uint8_t alpha_ = 255;
+  uint8_t alpha_ = kOpaque;
 
   bool destroyed_ = false;
   bool dirty_ = false;

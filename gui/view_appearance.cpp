@@ -77,9 +77,16 @@ void CView::SetPivotY(int32_t y) { SetAndInvalidate(pivot_y_, y); }
 void CView::SetHasOutset(bool on) { SetAndInvalidate(has_outset_, on); }
 void CView::SetOutset(int32_t outset) { SetAndInvalidate(outset_, outset); }
 
-uint8_t CView::GetEffectiveAlpha() const {
+uint8_t CView::GetEffectiveAlpha() const { return FadedAlpha(false); }
+
+uint8_t CView::GetAlphaWithinFlattened() const { return FadedAlpha(true); }
+
+uint8_t CView::FadedAlpha(bool stop_at_flattened) const {
   uint32_t alpha = alpha_;
-  for (const CView* ancestor = parent_; ancestor; ancestor = ancestor->parent_) alpha = alpha * ancestor->alpha_ / 255;
+  for (const CView* ancestor = parent_; ancestor && !(stop_at_flattened && ancestor->flattened_);
+       ancestor = ancestor->parent_) {
+    alpha = alpha * ancestor->alpha_ / kOpaque;
+  }
   return alpha;
 }
 

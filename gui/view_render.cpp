@@ -5,15 +5,6 @@
 
 namespace {
 
-// Within a flattened view, alpha counts from there: the flattened bitmap is faded as a whole.
-uint8_t CompositingAlpha(const CView& view) {
-  uint32_t alpha = view.GetAlpha();
-  for (const CView* above = view.GetParent(); above && !above->IsFlattened(); above = above->GetParent()) {
-    alpha = alpha * above->GetAlpha() / 255;
-  }
-  return alpha;
-}
-
 Rect BoundingBox(std::span<const Rect> rects) {
   Rect box;
   for (const Rect& rect : rects) box = box.Union(rect);
@@ -93,7 +84,7 @@ void CView::RenderPass() {
 
 void CView::RenderSurface() {
   Canvas& canvas = surface_->GetCanvas();
-  const bool solid = AlphaOf(background_colour_) == 255;
+  const bool solid = AlphaOf(background_colour_) == kOpaque;
   if (!keep_content_ && !solid) canvas.Erase();
   {
     const ScopedCanvasState state(canvas);
@@ -107,7 +98,7 @@ void CView::RenderSurface() {
 }
 
 bool CView::HidesWhatIsBehind(const Rect& area) const {
-  if (!visible_ || alpha_ != 255 || rotation_ != 0 || !GetBounds().Contains(area)) return false;
+  if (!visible_ || alpha_ != kOpaque || rotation_ != 0 || !GetBounds().Contains(area)) return false;
   if (surface_ && surface_->GetBitmap().IsOpaque() && !use_colour_matrix_) return true;
   return FindCoveringChild(area) != nullptr;
 }
@@ -132,11 +123,11 @@ void CView::CompositePass(Canvas& canvas, std::span<const Rect> rects, const Rec
     canvas.Rotate(static_cast<float>(rotation_),
                   {absolute_x_ + pivot_x_ - origin.x, absolute_y_ + pivot_y_ - origin.y});
   }
-  if (!flattened_) return CompositeContent(canvas, rects, clip, origin, CompositingAlpha(*this));
+  if (!flattened_) return CompositeContent(canvas, rects, clip, origin, GetAlphaWithinFlattened());
 
   if (!flattened_valid_) RebuildFlattened();
   if (flattened_surface_) {
-    CompositeSurface(canvas, *flattened_surface_, GetBounds(), rects, origin, {.alpha = CompositingAlpha(*this)});
+    CompositeSurface(canvas, *flattened_surface_, GetBounds(), rects, origin, {.alpha = GetAlphaWithinFlattened()});
   }
 }
 
@@ -144,7 +135,7 @@ void CView::CompositePass(Canvas& canvas, std::span<const Rect> rects, const Rec
 // page that is shown.
 void CView::CompositeContent(Canvas& canvas, std::span<const Rect> rects, const Rect& clip, Point origin,
                              uint8_t alpha) {
-  const bool may_skip = alpha == 255 && first_child_ && canvas.GetMatrix().IsIdentity();
+  const bool may_skip = alpha == kOpaque && first_child_ && canvas.GetMatrix().IsIdentity();
   CView* covering = may_skip ? FindCoveringChild(BoundingBox(rects)) : nullptr;
   if (surface_ && !covering) {
     const ColourMatrix* matrix = use_colour_matrix_ && !flattened_ ? colour_matrix_.get() : nullptr;
@@ -160,6 +151,6 @@ void CView::RebuildFlattened() {
   flattened_surface_ = CSurface::Create(width_, height_);
   if (!flattened_surface_) return;
   const Rect bounds = GetBounds();
-  CompositeContent(flattened_surface_->GetCanvas(), {&bounds, 1}, bounds, {absolute_x_, absolute_y_}, 255);
+  CompositeContent(flattened_surface_->GetCanvas(), {&bounds, 1}, bounds, {absolute_x_, absolute_y_}, kOpaque);
   flattened_valid_ = true;
 }
