@@ -7,6 +7,8 @@ namespace {
 
 // Added to the height of a fitted text.
 constexpr int32_t kFitSlack = 4;
+// The shadow falls this much short of the margin kept for it, so that its blur stays inside the view.
+constexpr int32_t kShadowBlurClearance = 2;
 
 WrapMode ModeOf(bool multi_line, bool word_wrap) {
   if (multi_line) return word_wrap ? WrapMode::MultiLineWords : WrapMode::MultiLineCharacters;
@@ -85,7 +87,7 @@ void CTextLabel::Paint(Canvas& canvas) {
 }
 
 void CTextLabel::PaintShadow(Canvas& canvas, TextLayout layout) const {
-  const auto distance = static_cast<float>(shadow_margin_ - 2);
+  const auto distance = static_cast<float>(shadow_margin_ - kShadowBlurClearance);
   const ScopedCanvasState state(canvas);
   canvas.Translate(distance, distance);
   TextLayoutDraw(layout, canvas, {.colour = shadow_colour_, .blur_radius = distance}, false);

@@ -8,9 +8,12 @@
 
 namespace {
 
+constexpr uint64_t kMicrosecondsPerMillisecond = 1000;
+constexpr uint64_t kMillisecondsPerSecond = 1000;
+
 uint64_t CountTicksInOneMillisecond() {
   const uint64_t before = ReadTsc();
-  gBS->Stall(1000);
+  gBS->Stall(kMicrosecondsPerMillisecond);
   return ReadTsc() - before;
 }
 
@@ -23,7 +26,7 @@ uint64_t GetTscFrequency() {
     constexpr int kSamples = 5;
     uint64_t ticks = UINT64_MAX;
     for (int i = 0; i < kSamples; ++i) ticks = std::min(ticks, CountTicksInOneMillisecond());
-    frequency = std::max<uint64_t>(ticks, 1) * 1000;
+    frequency = std::max<uint64_t>(ticks, 1) * kMillisecondsPerSecond;
   }
   return frequency;
 }
@@ -32,8 +35,9 @@ uint64_t TscToMilliseconds(uint64_t tsc) {
   const uint64_t frequency = GetTscFrequency();
   const uint64_t rest = tsc % frequency;
   // Keeps the product within 64 bits.
-  const int shift = std::max(0, static_cast<int>(std::bit_width(rest)) - 34);
-  return tsc / frequency * 1000 + (rest >> shift) * 1000 / (frequency >> shift);
+  constexpr int kKeptBits = 34;
+  const int shift = std::max(0, static_cast<int>(std::bit_width(rest)) - kKeptBits);
+  return tsc / frequency * kMillisecondsPerSecond + (rest >> shift) * kMillisecondsPerSecond / (frequency >> shift);
 }
 
 uint64_t NowMilliseconds() {
