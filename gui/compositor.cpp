@@ -16,9 +16,18 @@ bool ShowsBlurredBackground(const CView& view) {
   return false;
 }
 
-// Red, green and blue in fields wide enough to be summed together.
+// A pixel's red, green and blue, each in a field of its own that is wide enough for the sum of every tap.
+constexpr int kRedField = 32;
+constexpr int kGreenField = 16;
+constexpr int kBlueField = 0;
+constexpr int kRedShift = 16;
+constexpr int kGreenShift = 8;
+constexpr int kBlueShift = 0;
+constexpr uint32_t kChannel = 0xFF;
+
 uint64_t Spread(Pixel pixel) {
-  return uint64_t{pixel & 0xFF0000} << 16 | uint64_t{pixel & 0xFF00} << 8 | (pixel & 0xFF);
+  const auto channel = [pixel](int shift) { return uint64_t{pixel >> shift & kChannel}; };
+  return channel(kRedShift) << kRedField | channel(kGreenShift) << kGreenField | channel(kBlueShift) << kBlueField;
 }
 
 void BoxBlurLine(Pixel* line, int32_t length, size_t stride, std::span<uint64_t> copy) {
@@ -28,8 +37,9 @@ void BoxBlurLine(Pixel* line, int32_t length, size_t stride, std::span<uint64_t>
   uint64_t sum = 0;
   for (int32_t i = -kBlurRadius; i <= kBlurRadius; ++i) sum += at(i);
   for (int32_t i = 0; i < length; ++i) {
-    auto mean = [sum](int shift) { return static_cast<uint16_t>(sum >> shift) / kTaps; };
-    line[i * stride] = kOpaqueBlack | mean(32) << 16 | mean(16) << 8 | mean(0);
+    auto mean = [sum](int field) { return static_cast<uint16_t>(sum >> field) / kTaps; };
+    line[i * stride] =
+        kOpaqueBlack | mean(kRedField) << kRedShift | mean(kGreenField) << kGreenShift | mean(kBlueField) << kBlueShift;
     sum += at(i + kBlurRadius + 1) - at(i - kBlurRadius);
   }
 }

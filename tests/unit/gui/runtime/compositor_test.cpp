@@ -97,11 +97,12 @@ TEST_F(Compositor, ContentCanBeScaledOrWrittenDirectlyAndKept) {
 }
 
 TEST_F(Compositor, ABlurringViewBlursWhatIsBehindItUntilItGoes) {
-  Box(Page(), {0, 0, 100, 768}, kOpaqueWhite);
+  // Ten of the 21 taps fall on the box; each channel keeps its own share.
+  Box(Page(), {0, 0, 100, 768}, 0xFF30C060);
   CView* dialog = Box(Page(), {500, 500, 510, 510}, 0xFF0000FF);
   dialog->SetBlursBackground(true);
   for (int pass = 0; pass < 2; ++pass, dialog->Invalidate()) {
-    EXPECT_EQ(ColourAt({100, 50}), 0x010101u * (255 * 10 / 21));
+    EXPECT_EQ(ColourAt({100, 50}), (0x30u * 10 / 21) << 16 | (0xC0u * 10 / 21) << 8 | (0x60u * 10 / 21));
     EXPECT_EQ(ColourAt({500, 500}), 0x0000FFu);
   }
   dialog->Destroy();
