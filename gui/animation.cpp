@@ -1,6 +1,7 @@
 #include "gui/animation.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "gui/time.h"
 

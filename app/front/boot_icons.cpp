@@ -1,5 +1,7 @@
 #include "app/front/boot_icons.h"
 
+#include <algorithm>
+
 #include "app/front/front_page.h"
 #include "app/layout/pages.h"
 #include "engine/boot/boot_options.h"

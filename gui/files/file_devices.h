@@ -1,6 +1,7 @@
 // The kinds of thing that a device file can be: a file on a volume, a firmware file, memory, a disk, a loadable file.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 

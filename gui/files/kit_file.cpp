@@ -1,5 +1,7 @@
 #include "gui/files/kit_file.h"
 
+#include <algorithm>
+
 #include "platform/base/format.h"
 #include "platform/base/protocol.h"
 #include "platform/base/strings.h"

@@ -1,4 +1,6 @@
 // Setup drops keys that queue up behind one another, so a scenario types the next key only when the last is dealt with.
+#include <utility>
+
 #include "platform/base/debug.h"
 #include "platform/base/protocol.h"
 #include "platform/uefi/console.h"

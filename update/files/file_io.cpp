@@ -1,6 +1,7 @@
 #include "update/files/file_io.h"
 
 #include <cstring>
+#include <optional>
 
 #include "platform/base/protocol.h"
 

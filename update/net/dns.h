@@ -1,6 +1,8 @@
 // The DNS client: one question for one A record, to one server (RFC 1035).
 #pragma once
 
+#include <optional>
+
 #include "update/net/protocols.h"
 #include "update/net/udp4_pack.h"
 
