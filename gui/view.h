@@ -144,7 +144,7 @@ class CView final : public RefCounted {
   // Layout and fitting to the children.
   CLayout* GetLayout() const { return layout_.get(); }
   // Null keeps the old layout.
-  CLayout* SetLayout(Ref<CLayout> layout);
+  void SetLayout(Ref<CLayout> layout);
   void Relayout();
   void AutoSize();
   void OnChildGeometryChanged(bool relayout);

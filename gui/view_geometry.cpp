@@ -125,12 +125,10 @@ void CView::Align(const Axis& axis) {
   if (alignment == Alignment::End) SetPosition(axis, room - this->*axis.margin);
 }
 
-CLayout* CView::SetLayout(Ref<CLayout> layout) {
-  if (layout) {
-    layout_ = std::move(layout);
-    LayOutChildren();
-  }
-  return layout_.get();
+void CView::SetLayout(Ref<CLayout> layout) {
+  if (!layout) return;
+  layout_ = std::move(layout);
+  LayOutChildren();
 }
 
 void CView::LayOutChildren() {
