@@ -66,13 +66,14 @@ void CReorderListContainer::OnMessage(ViewMessage message) {
   OnKeyAction(key);
 }
 
+// Not CScrollingContainer's: fitting the views to the frame would undo the layout's extent and cross_axis_extra.
 void CReorderListContainer::OnWidthChanged() {
-  CControl::OnWidthChanged();
+  CControl::OnWidthChanged();  // NOLINT(bugprone-parent-virtual-call)
   FitAlongAxis();
 }
 
 void CReorderListContainer::OnHeightChanged() {
-  CControl::OnHeightChanged();
+  CControl::OnHeightChanged();  // NOLINT(bugprone-parent-virtual-call)
   FitAlongAxis();
 }
 

@@ -107,18 +107,18 @@ void CButton::OnClick(const PointerEvent&) {
 
 void CButton::OnHighlightOn(const PointerEvent& event) {
   if (!BeginHover(event)) return;
-  CWidget::OnHighlightOn(event);
+  CWidget::OnHighlightOn(event);  // NOLINT(bugprone-parent-virtual-call): tells the parent view too
   if (report_pointer_) Report(ITEM_EVENT_POINTER_ENTER, {.number = 0});
 }
 
 void CButton::OnHighlightOff(const PointerEvent& event) {
   if (!EndHover(event)) return;
-  CWidget::OnHighlightOff(event);
+  CWidget::OnHighlightOff(event);  // NOLINT(bugprone-parent-virtual-call): tells the parent view too
   ReportPointerLeft();
 }
 
 void CButton::OnPress() {
-  CControl::OnPress();
+  CControl::OnPress();  // NOLINT(bugprone-parent-virtual-call): the colours follow the report
   if (!activate_on_focus_) {
     Report(ITEM_EVENT_FOCUS_GAINED, {.number = 1});
   } else if (IsEnabled()) {
@@ -128,7 +128,7 @@ void CButton::OnPress() {
 }
 
 void CButton::OnRelease() {
-  CControl::OnRelease();
+  CControl::OnRelease();  // NOLINT(bugprone-parent-virtual-call): the colours follow the report
   hovered_ = false;
   ReportPointerLeft();
   Report(ITEM_EVENT_FOCUS_LOST, {.number = 0});

@@ -89,7 +89,7 @@ void CClock::OnTick() {
 }
 
 void CClock::SetState(ControlState state) {
-  CControl::SetState(state);
+  CControl::SetState(state);  // NOLINT(bugprone-parent-virtual-call): the clock's colours ignore the state
   button_->SetState(state);
 }
 
@@ -110,9 +110,9 @@ void CClock::OnClick(const PointerEvent&) {
 }
 
 void CClock::OnHighlightOn(const PointerEvent& event) {
-  if (BeginHover(event)) CWidget::OnHighlightOn(event);
+  if (BeginHover(event)) CWidget::OnHighlightOn(event);  // NOLINT(bugprone-parent-virtual-call): tells the parent too
 }
 
 void CClock::OnHighlightOff(const PointerEvent& event) {
-  if (EndHover(event)) CWidget::OnHighlightOff(event);
+  if (EndHover(event)) CWidget::OnHighlightOff(event);  // NOLINT(bugprone-parent-virtual-call): tells the parent too
 }

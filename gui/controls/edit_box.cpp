@@ -119,7 +119,7 @@ void CEditBox::OnPointerUpElsewhere(const PointerEvent&) {
 }
 
 void CEditBox::OnRelease() {
-  CControl::OnRelease();
+  CControl::OnRelease();  // NOLINT(bugprone-parent-virtual-call): the colours follow the commit
   if (text_.empty() && CanEdit()) RestoreCommittedText();
   CommitIfAutomatic();
   UpdateStateColors();

@@ -105,14 +105,14 @@ void CItemButton::OnHighlightOn(const PointerEvent& event) {
   if (!IsEnabled()) return;
   const bool was_over_icon = std::exchange(over_trailing_icon_, IsOverTrailingIcon(event));
   if (hovered_ && was_over_icon == over_trailing_icon_) return;
-  CControl::OnHighlightOn(event);
+  CControl::OnHighlightOn(event);  // NOLINT(bugprone-parent-virtual-call): BeginHover, but for a move across the icon
   UpdateStateColors();
-  CWidget::OnHighlightOn(event);
+  CWidget::OnHighlightOn(event);  // NOLINT(bugprone-parent-virtual-call): tells the parent view too
 }
 
 void CItemButton::OnHighlightOff(const PointerEvent& event) {
   over_trailing_icon_ = false;
-  if (EndHover(event)) CWidget::OnHighlightOff(event);
+  if (EndHover(event)) CWidget::OnHighlightOff(event);  // NOLINT(bugprone-parent-virtual-call): tells the parent too
 }
 
 bool CItemButton::OnKeyAction(KEY_ACTION action) {
