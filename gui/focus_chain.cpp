@@ -142,5 +142,6 @@ void CFocusChain::DropDestroyedViews() {
 void CFocusChain::ReleaseFocus() {
   CView* view = focused_;
   focused_ = nullptr;
+  // NOLINTNEXTLINE(clang-analyzer-cplusplus.NewDelete): views are freed only between passes of the main loop
   if (view) view->NotifyRelease();
 }

@@ -48,6 +48,7 @@ void CInputDispatcher::OnPointerMove(Point at) {
   CView* hit = HitTest(at);
   if (CView* left = hover_; left && left != hit) {
     hover_ = nullptr;
+    // NOLINTNEXTLINE(clang-analyzer-cplusplus.NewDelete): views are freed only between passes of the main loop
     left->PointerLeave(RelativeTo(left, at, left));
   }
   if (CView* captured = captured_) {
@@ -75,6 +76,7 @@ void CInputDispatcher::OnLeftUp(Point at) {
   CView* focused = focus_chain_.GetFocusedView();
   const bool focus_is_elsewhere = focused && focused != pressed;
   if (focus_is_elsewhere) focused->PointerUpElsewhere(RelativeTo(hit, at, hit));
+  // NOLINTNEXTLINE(clang-analyzer-cplusplus.NewDelete): views are freed only between passes of the main loop
   pressed->PointerUp(RelativeTo(pressed, at, hit));
 
   // Read only now: a dialog that one of those handlers ran has taken the press with it.

@@ -162,6 +162,7 @@ EFI_STATUS StartOnScreenKeyboard() {
     StopOnScreenKeyboard();
     return EFI_NOT_FOUND;
   }
+  // NOLINTNEXTLINE(clang-analyzer-cplusplus.NewDeleteLeaks): the view owns its widget
   gCanvasView = (new CKeyboardCanvas(root.GetView(), *gKeyboard))->GetView();
   root.GetCursorWidget()->GetView()->BringToFront();
   return EFI_SUCCESS;

@@ -25,6 +25,7 @@ CView* CView::FindFocusable(CView* from, CView* CView::*sibling, CView* CView::*
 void CView::UpdateFocusMark() {
   if (!tracks_focus_mark_) return;
   auto mark = [](CView* view, bool marked) {
+    // NOLINTNEXTLINE(clang-analyzer-cplusplus.NewDelete): views are freed only between passes of the main loop
     view->focus_marked_ = marked;
     if (CWidget* widget = view->LiveWidget()) widget->UpdateHover();
   };

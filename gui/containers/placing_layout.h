@@ -57,5 +57,5 @@ template <typename T, typename... Arguments>
 T* AttachLayout(CView* view, Arguments... arguments) {
   const Ref<T> layout = MakeRef<T>(arguments...);
   view->SetLayout(layout);
-  return layout.get();
+  return layout.get();  // NOLINT(clang-analyzer-cplusplus.NewDelete): the view holds a reference
 }

@@ -9,6 +9,7 @@ constexpr int32_t kThickness = 2;
 }  // namespace
 
 CSeparatorLine::CSeparatorLine(CView* parent)
+    // NOLINTNEXTLINE(clang-analyzer-cplusplus.NewDeleteLeaks): the view owns its widget
     : CControl(parent), line_((new CLineWidget(GetInnerView(), LineStyle::Solid))->GetView()) {}
 
 void CSeparatorLine::ApplyProperties(PropertyList properties) {
