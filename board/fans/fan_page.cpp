@@ -1,5 +1,6 @@
 // The fan tuning page. A profile or a drive mode reaches the chip as it is chosen, a manual curve with "Apply".
 #include <algorithm>
+#include <cmath>
 
 #include "app/binding/refresh.h"
 #include "app/easy/qv_mode_page.h"
@@ -52,9 +53,9 @@ CFanCurveContainer* EditorOf(const LayoutNode* node) { return node ? node->As<CF
 CFanCurveContainer* CurrentEditor() { return EditorOf(gFanCurrentEditor); }
 
 void FanPixelsToCurve(FanCurve& curve) {
-  for (int32_t& x : curve.temperature) x = static_cast<int32_t>(x * 100.0f / kPlotWidth + 0.5f);
+  for (int32_t& x : curve.temperature) x = static_cast<int32_t>(std::lround(x * 100.0f / kPlotWidth));
   for (int32_t& y : curve.duty)
-    y = DutyFromPercent(static_cast<int32_t>((kPlotHeight - y) * 100.0f / kPlotHeight + 0.5f));
+    y = DutyFromPercent(static_cast<int32_t>(std::lround((kPlotHeight - y) * 100.0f / kPlotHeight)));
 }
 
 FanCurveBlock CurvesToPixels(FanCurveBlock block) {
