@@ -9,8 +9,9 @@
 EFI_STATUS HiiSetStringInPackageLanguages(EFI_HII_HANDLE package, EFI_STRING_ID id, std::u16string_view text) {
   constexpr size_t kMaxLength = 1023;
   auto* strings = LocateProtocol<EFI_HII_STRING_PROTOCOL>();
+  if (!strings) return EFI_NOT_FOUND;
   if (package == kOwnHiiHandle) package = gEngineHiiHandle;
-  const std::string languages = strings ? HiiGetSupportedLanguages(package) : "";
+  const std::string languages = HiiGetSupportedLanguages(package);
   if (languages.empty()) return EFI_NOT_FOUND;
   std::u16string terminated(text.substr(0, kMaxLength));
   for (const std::string_view language : SplitLanguageList(languages)) {
