@@ -1,6 +1,8 @@
 #include "app/advanced/dynamic_lists.h"
 
 #include <algorithm>
+#include <optional>
+#include <utility>
 
 #include "app/advanced/question_rows.h"
 #include "app/layout/layout_tree.h"
@@ -46,7 +48,9 @@ static_assert(sizeof(ExtraPageEntry) == 12);
 
 EntryTexts NoEntry() { return {.exists = false}; }
 
-EntryTexts NamedEntry(std::optional<std::u16string> name) { return name ? EntryTexts{.prompt = name} : NoEntry(); }
+EntryTexts NamedEntry(std::optional<std::u16string> name) {
+  return name ? EntryTexts{.prompt = std::move(name)} : NoEntry();
+}
 
 EntryTexts BootEntryTexts(uint16_t index) {
   const char16_t* name = GetBootMenuEntryName(index);
@@ -174,10 +178,11 @@ bool ListsBootEntries(uint32_t variable) {
 }
 
 bool IsHiddenEntry(const CONTROL_INFO& list, uint32_t variable, uint16_t index) {
+  if (!gHideHiddenOptions) return false;
   const uint32_t own = list.VariableId;
   const bool edits_options = own == VARIABLE_ID_DELETE_BOOT_OPTION || own == kAddBootOptionVariable ||
                              own == kAddDriverOptionVariable || own == VARIABLE_ID_DELETE_DRIVER_OPTION;
-  if (!gHideHiddenOptions || edits_options) return false;
+  if (edits_options) return false;
   if (variable == VARIABLE_ID_DRIVER_MANAGER) return index < gDriverOptions.size() && gDriverOptions[index].IsHidden();
   return ListsBootEntries(variable) && index < gBootOptions.size() && gBootOptions[index].IsHidden();
 }
