@@ -1,6 +1,7 @@
 #include "app/front/front_page.h"
 
 #include <algorithm>
+#include <numeric>
 #include <utility>
 
 #include "app/entry/boot_attempt.h"
@@ -110,8 +111,8 @@ std::vector<uint16_t> gTileOrder;
 // The operating system can write the variable. An entry that names no free tile gets the first free one.
 std::vector<uint16_t> ReadTileOrder() {
   const std::vector<uint16_t> stored = ToOrder(GetVariableData(kTileOrderName, kTileOrderGuid));
-  std::vector<uint16_t> unplaced;
-  for (uint16_t index = 0; index < std::size(kTiles); ++index) unplaced.push_back(kFirstTile + index);
+  std::vector<uint16_t> unplaced(std::size(kTiles));
+  std::iota(unplaced.begin(), unplaced.end(), kFirstTile);
 
   std::vector<uint16_t> order;
   while (!unplaced.empty()) {

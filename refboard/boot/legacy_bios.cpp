@@ -55,7 +55,7 @@ void ListDrives() {
 // The setup driver only rearranges the variable. The user's order is kept while the number of drives stays the same.
 void SeedDeviceOrder() {
   std::vector<uint16_t> group = {BBS_HARDDISK, 0, static_cast<uint16_t>(2 + 2 * gTable.size())};
-  for (uint16_t index = 0; index < gTable.size(); ++index) group.push_back(index);
+  for (size_t index = 0; index < gTable.size(); ++index) group.push_back(static_cast<uint16_t>(index));
   if (GetVariableData(u"LegacyDevOrder", kLegacyDevOrderGuid).size() == ElementBytes(group).size()) return;
   SetVariableData(u"LegacyDevOrder", kLegacyDevOrderGuid, kVariableStoredRuntime, ElementBytes(group));
 }

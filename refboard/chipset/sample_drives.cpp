@@ -69,8 +69,8 @@ void FillPort(DevicePathPtr path, const Product& product) {
 }  // namespace
 
 void InstallSampleDrives() {
-  for (uint8_t port = 0; port < std::size(kOnChipsetPorts); ++port)
-    FillPort(ChipsetDrivePath(port), kOnChipsetPorts[port]);
+  for (size_t port = 0; port < std::size(kOnChipsetPorts); ++port)
+    FillPort(ChipsetDrivePath(static_cast<uint8_t>(port)), kOnChipsetPorts[port]);
   FillPort(M2DrivePath(), kM2);
 }
 
