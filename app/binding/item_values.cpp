@@ -247,7 +247,7 @@ std::u16string GetPagePathText(uint16_t page_index) {
       page = FindPageRecordByKey(page_key::kFavorites);
       parent = nullptr;
     }
-    path = PageTitle(page) + (depth ? u"\\" : u"") + path;
+    path = PageTitle(page).append(depth ? u"\\" : u"").append(path);
     page = parent;
   }
   return path;

@@ -34,6 +34,7 @@ std::vector<const BOOT_OPTION*> OptionsInOrder(EntryOrder entry_order) {
     if (order.empty()) return {nullptr};
     std::erase(order, gBootOrderMarker);
   }
+  options.reserve(order.size() + gBootOptions.size());
   for (const uint16_t number : order) options.push_back(FindBootOption(number));
   for (const BOOT_OPTION& option : gBootOptions) {
     if (!OrderContains(order, option.Number)) options.push_back(&option);

@@ -43,6 +43,7 @@ void CReorderListContainer::OnPointerUp(const PointerEvent&) {
   const std::vector<CView*> items = ChildrenOf(content_);
   ReorderFocusChain(items);
   std::vector<uint16_t> ids;
+  ids.reserve(items.size());
   for (const CView* item : items) ids.push_back(static_cast<uint16_t>(item->GetId()));
   Send(ITEM_EVENT_ACTIVATE, {.order = ids});
 }

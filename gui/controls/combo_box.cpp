@@ -253,7 +253,7 @@ void CComboBox::PlacePopup() {
 
 CComboBox::RaisedView CComboBox::Raise(CView* view) {
   if (!view || !view->GetNextSibling()) return {};
-  const RaisedView raised = {view, view->GetNextSibling()};
+  RaisedView raised = {view, view->GetNextSibling()};
   view->BringToFront();
   return raised;
 }
