@@ -78,7 +78,8 @@ void OnCancel(LayoutItem& item, const ItemArgument& argument) {
 }
 
 void OnTick(LayoutItem& item, const ItemArgument& argument) {
-  if (argument.number == kTickPause || argument.number == kTickResume) gTicking = argument.number == kTickResume;
+  if (argument.number == kTickPause) gTicking = false;
+  if (argument.number == kTickResume) gTicking = true;
   if (!gShownPage) return;
   if (gShownPage == gAdvancedFrame) {
     if (item.kind == LayoutItemKind::AdvancedFrame && gTicking && RefreshIntervalTick(gCurrentFormPage)) {
@@ -111,7 +112,7 @@ void OnUnusedKey(LayoutItem& item, ItemEvent action, const ItemArgument& argumen
   using enum LayoutItemKind;
   const auto key = CEventLoop::Instance().GetKey();
   if (argument.handled) *argument.handled = true;
-  if (key.ScanCode == SCAN_F12) {
+  if (key.ScanCode == SCAN_F12) {  // NOLINT(bugprone-branch-clone): F12 passes the pages that take keys
     DispatchSetupHotKey(key);
   } else if (item.kind == FavoritesPage || item.kind == ToolPage || item.kind == ProfileDialog) {
     item.data.handler.Run(item, action);

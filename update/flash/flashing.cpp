@@ -20,6 +20,8 @@ constexpr uint64_t kResetDelay = 5 * kTimerSecond;
 [[noreturn]] void FinishUpdate() {
   constexpr uint16_t kPostCodePort = 0x80;
   constexpr uint8_t kAwaitingReset = 0x55;
+  // Resets the machine if nobody answers the message. Nothing reads it, and it is never closed, as this never returns.
+  // NOLINTNEXTLINE(clang-analyzer-deadcode.DeadStores)
   const ScopedEvent reset = ScopedEvent::Timer(TimerRelative, kResetDelay, ColdResetTimerNotify);
   LockConsoleInput(true);
   RunMessageBox(u"", HiiText(Str::FlashSucceeded), kBoxOk);

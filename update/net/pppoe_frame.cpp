@@ -16,6 +16,7 @@ bool MayHoldLogin(ByteSpan ppp) {
   const auto protocol = reader.U16BigEndian();
   const auto code = reader.U8();
   // A reject quotes the packet that it rejects.
+  // NOLINTNEXTLINE(misc-redundant-expression): it takes an optional's comparisons with two constants for the same
   return protocol == kPppPap || protocol == kPppChap || code == kCodeReject || code == kProtocolReject;
 }
 
