@@ -6,8 +6,9 @@
 #   make bench   count guest instructions; the table also goes to build/bench.json
 #   make fuzz    run every fuzz target for ten minutes (FUZZ='--seconds 30 name' passes options to tools/fuzz)
 #   make screenshots   take the README's pictures in QEMU
+#   make tidy    run clang-tidy with the checks of .clang-tidy, which make test leaves out (TIDY=gui/ checks only gui/)
 
-.PHONY: all run test bench fuzz screenshots packages clean
+.PHONY: all run test bench fuzz screenshots tidy packages clean
 .NOTPARALLEL:
 
 all: build-firmware
@@ -27,6 +28,9 @@ fuzz: packages build-fuzz
 
 screenshots: packages build-firmware
 	tools/screenshots
+
+tidy: packages build-host
+	tools/tidy $(TIDY)
 
 packages:
 	@tools/install-packages
