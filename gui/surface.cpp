@@ -50,13 +50,13 @@ class SpareMemory {
 
 }  // namespace
 
-SurfaceMemory::SurfaceMemory(SurfaceMemory&& other)
+SurfaceMemory::SurfaceMemory(SurfaceMemory&& other) noexcept
     : pool_(std::move(other.pool_)),
       data_(std::exchange(other.data_, nullptr)),
       size_(std::exchange(other.size_, 0)),
       pages_(std::exchange(other.pages_, 0)) {}
 
-SurfaceMemory& SurfaceMemory::operator=(SurfaceMemory&& other) {
+SurfaceMemory& SurfaceMemory::operator=(SurfaceMemory&& other) noexcept {
   if (this == &other) return *this;
   Free();
   pool_ = std::move(other.pool_);

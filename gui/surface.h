@@ -11,8 +11,8 @@
 class SurfaceMemory {
  public:
   SurfaceMemory() = default;
-  SurfaceMemory(SurfaceMemory&& other);
-  SurfaceMemory& operator=(SurfaceMemory&& other);
+  SurfaceMemory(SurfaceMemory&& other) noexcept;
+  SurfaceMemory& operator=(SurfaceMemory&& other) noexcept;
   ~SurfaceMemory();
 
   // Uninitialised; false without memory.
