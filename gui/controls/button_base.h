@@ -52,7 +52,7 @@ class CButtonBase : public CResponsiveControl {
   bool activate_on_focus_ = false;
   uint32_t label_background_ = 0;
   uint32_t focused_label_background_ = 0;
-  uint8_t label_alpha_ = 0xFF;
+  uint8_t label_alpha_ = CView::kOpaque;
 
  private:
   void PlaceIconBesideText();

@@ -8,6 +8,7 @@
 #include "gui/drag.h"
 #include "gui/view.h"
 #include "gui/widget.h"
+#include "platform/kit/colour.h"
 
 class CControlFrame : public CWidget {
  public:
@@ -45,7 +46,7 @@ class CControlFrame : public CWidget {
   int32_t inset_y_ = 30;
   uint32_t fill_colour_ = 0x80FFFFFF;
   uint32_t border_colour_ = 0xFF404040;
-  uint32_t shadow_colour_ = 0xFF000000;
+  uint32_t shadow_colour_ = kOpaqueBlack;
   int32_t corner_radius_ = 5;
   int32_t shadow_inset_ = 10;
 
