@@ -109,8 +109,7 @@ constexpr auto kStyles = StyleTable(
 std::vector<uint16_t> gTileOrder;
 
 // The operating system can write the variable. An entry that names no free tile gets the first free one.
-std::vector<uint16_t> ReadTileOrder() {
-  const std::vector<uint16_t> stored = ToOrder(GetVariableData(kTileOrderName, kTileOrderGuid));
+std::vector<uint16_t> ArrangeTiles(const std::vector<uint16_t>& stored) {
   std::vector<uint16_t> unplaced(std::size(kTiles));
   std::iota(unplaced.begin(), unplaced.end(), kFirstTile);
 
@@ -126,9 +125,13 @@ std::vector<uint16_t> ReadTileOrder() {
 }  // namespace
 
 void BuildFrontPage() {
-  gTileOrder = ReadTileOrder();
+  const Buffer stored = GetVariableData(kTileOrderName, kTileOrderGuid);
+  const std::vector<uint16_t> order = ArrangeTiles(ToOrder(stored));
+  // An order that is there but cannot be read for want of memory is shown as the first one, and not saved as such.
+  const bool unread = !stored && VariableExists(kTileOrderName, kTileOrderGuid);
+  gTileOrder = unread ? std::vector<uint16_t>() : order;
   LayoutNode& row = *FindLayoutNodeByStyleId(&RebuildLayoutTree(gFrontPage, kTemplate, kStyles), kTileRow);
-  for (const uint16_t tile : gTileOrder) AppendTemplateNode(row, kTiles[tile - kFirstTile].Parameter(tile));
+  for (const uint16_t tile : order) AppendTemplateNode(row, kTiles[tile - kFirstTile].Parameter(tile));
   ApplyStyleTable(&row, kStyles);
 }
 

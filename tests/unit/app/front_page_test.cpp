@@ -79,6 +79,17 @@ TEST_F(FrontPage, AnyStoredOrderShowsEachTileOnce) {
   }
 }
 
+TEST_F(FrontPage, AnOrderThatCannotBeReadForWantOfMemoryIsNotSavedOver) {
+  const Words stored = {9, 8, 7, 6, 5};
+  machine.variables.Set(u"FPLayoutOrder", kTileOrderGuid, ElementBytes(stored));
+  EnterSetup();
+  machine.memory.fail_if = [&](size_t size) { return size == ElementBytes(stored).size(); };
+  BuildFrontPage();
+  machine.memory.fail_if = nullptr;
+  EXPECT_THAT(SaveFrontPageLayout(), testing::IsEmpty());
+  EXPECT_EQ(Stored(u"FPLayoutOrder", kTileOrderGuid), stored);
+}
+
 TEST_F(FrontPage, TheShellComesFromADriveWhenTheFirmwareHasNoneAndExitEndsSetup) {
   disk.Write(u"\\shell.efi", machine.images.Define("shell"));
   EnterSetup();
