@@ -79,8 +79,12 @@ void AppendDefaults() {
 
 }  // namespace
 
+// A list that is there but cannot be read for want of memory stays unloaded, so that a save leaves it alone.
 void LoadFavorites() {
-  if (!gFavoriteList) StartList(GetVariableData(kFavoritesName, kKoruVariableGuid));
+  if (gFavoriteList) return;
+  const Buffer stored = GetVariableData(kFavoritesName, kKoruVariableGuid);
+  if (!stored && IsListStored()) return;
+  StartList(stored);
 }
 
 // Writing an empty list deletes the variable.

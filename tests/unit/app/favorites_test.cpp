@@ -79,6 +79,17 @@ TEST_F(Favorites, AddingAppendsOnceAndEntriesWithoutAControlSurvive) {
   EXPECT_THAT(StoredList(), ElementsAre(900, 0, page_key::kBoot, tag, 0, page_key::kBoot));
 }
 
+TEST_F(Favorites, AListThatCannotBeReadForWantOfMemoryIsReadAgainAndNotSavedOver) {
+  StoreList(kEntryOfAnotherFirmware);
+  StartBoardOnce();
+  machine.memory.fail_if = [](size_t size) { return size == sizeof(uint16_t) * kEntryOfAnotherFirmware.size(); };
+  LoadFavorites();
+  machine.memory.fail_if = nullptr;
+  OpenEditor();
+  Save();
+  EXPECT_EQ(StoredList(), kEntryOfAnotherFirmware);
+}
+
 TEST_F(Favorites, RemovingARowMovesTheFocusUpOrElseDown) {
   OpenEditor();
   const auto before = Listed();
