@@ -217,6 +217,8 @@ EFI_STATUS SetOsIndicationsBootFlow() {
 
   uint32_t attributes = 0;
   Buffer indications = GetVariableData(u"OsIndications", kGlobalVariableGuid, &attributes);
+  // A request that is there but cannot be read for want of memory waits for the next start.
+  if (!indications && VariableExists(u"OsIndications", kGlobalVariableGuid)) return EFI_OUT_OF_RESOURCES;
   if (indications.empty()) {
     return SetVariableData(u"OsIndications", kGlobalVariableGuid, kVariableStoredRuntime, BytesOf(uint64_t{0}));
   }

@@ -195,6 +195,15 @@ TEST_F(BootFlow, TheOperatingSystemCanAskForSetup) {
   EXPECT_EQ(machine.variables.Value<uint64_t>(u"OsIndications"), 0x10u);
 }
 
+TEST_F(BootFlow, ARequestThatCannotBeReadForWantOfMemoryIsNotWipedOut) {
+  StartBoard();
+  machine.variables.SetValue(u"OsIndications", kGlobalVariableGuid, uint64_t{0x11});
+  machine.memory.fail_if = [](size_t size) { return size == sizeof(uint64_t); };
+  EXPECT_EQ(SetOsIndicationsBootFlow(), EFI_OUT_OF_RESOURCES);
+  machine.memory.fail_if = nullptr;
+  EXPECT_EQ(machine.variables.Value<uint64_t>(u"OsIndications"), 0x11u);
+}
+
 TEST_F(BootFlow, TheTpmsFlowWinsAndReportsThatNothingBoots) {
   SetTimeout(60);
   SetFlow(BOOT_FLOW_ENTER_SETUP);
