@@ -60,6 +60,8 @@ EFI_STATUS VariableRouteConfig(const EFI_HII_CONFIG_ACCESS_PROTOCOL*, const char
 
   uint32_t attributes = kVariableStoredBoot;
   Buffer block = GetVariableData(header->name.c_str(), header->guid, &attributes);
+  // One that is there but cannot be read for want of memory must not be written over with only the routed bytes.
+  if (!block && VariableExists(header->name.c_str(), header->guid)) return EFI_OUT_OF_RESOURCES;
   if (!block) block = Buffer::Allocate(0);
   const EFI_STATUS status = ConfigToGrowingBlock(configuration, block, progress);
   return EFI_ERROR(status) ? status : SetVariableData(header->name.c_str(), header->guid, attributes, block);

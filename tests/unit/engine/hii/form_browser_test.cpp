@@ -114,6 +114,18 @@ TEST_F(FormBrowser, PlainVariablesServeAsAStore) {
   EXPECT_EQ(access->RouteConfig(access, cut.c_str(), &progress), EFI_NOT_FOUND);
 }
 
+TEST_F(FormBrowser, APlainVariableThatCannotBeReadForWantOfMemoryIsNotCutDownByARoute) {
+  const auto* access = &gVariableConfigAccess;
+  const std::u16string header = BuildConfigHeader(kStoreGuid, u"Plain", fake::DevicePath().PciRoot().Pci(1, 0).bytes());
+  machine.variables.Set(u"Plain", kStoreGuid, Code{7, 8, 9, 10}, kVariableStoredBoot);
+  machine.memory.fail_if = [failed = false](size_t size) mutable { return size == 4 && !std::exchange(failed, true); };
+  const char16_t* progress = nullptr;
+  EXPECT_EQ(access->RouteConfig(access, (header + u"&OFFSET=1&WIDTH=2&VALUE=0302").c_str(), &progress),
+            EFI_OUT_OF_RESOURCES);
+  machine.memory.fail_if = nullptr;
+  EXPECT_THAT(machine.variables.Data(u"Plain", kStoreGuid), ElementsAre(7, 8, 9, 10));
+}
+
 TEST_F(FormBrowser, AnotherBrowserIsRemoved) {
   RemoveForeignFormBrowser();
   EXPECT_EQ(LocateProtocol<EFI_FORM_BROWSER2_PROTOCOL>(), nullptr);
