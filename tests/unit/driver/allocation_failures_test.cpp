@@ -100,6 +100,8 @@ struct Stretch {
 
 struct Way {
   const char* name;
+  // Starts from what a clean save through setup left in the store, so that the driver finds its own variables.
+  bool after_a_save;
   Outcome end;
   std::vector<Stretch> stretches;
 };
@@ -163,6 +165,19 @@ struct MainRoad : SetupTest, testing::WithParamInterface<Failure> {
     return run;
   }
 
+  // What the store holds after the reset that ends a run: what the run stored, and what the board has published since.
+  void Restore(const Store& store) {
+    for (const fake::Variable& variable : std::vector(machine.variables.All())) {
+      if (variable.attributes & EFI_VARIABLE_NON_VOLATILE) machine.variables.Set(variable.name, variable.guid, {});
+    }
+    for (const auto& [key, value] : store) {
+      if (!(value.first & EFI_VARIABLE_NON_VOLATILE)) continue;
+      EFI_GUID guid;
+      memcpy(&guid, key.second.data(), sizeof guid);
+      machine.variables.Set(key.first, guid, value.second, value.first);
+    }
+  }
+
   void EnterDriver() {
     entry_status = RunDriverEntry();
     stopped = EFI_ERROR(entry_status);
@@ -191,6 +206,7 @@ struct MainRoad : SetupTest, testing::WithParamInterface<Failure> {
 
 const Way kWays[] = {
     {"setup",
+     false,
      Outcome::Reset,
      {{"driver entry", &MainRoad::EnterDriver},
       {"power-on into setup", &MainRoad::PowerOnIntoSetup},
@@ -199,6 +215,20 @@ const Way kWays[] = {
       {"listing the changes", &MainRoad::ListChanges},
       {"saving", &MainRoad::Save}}},
     {"boot",
+     false,
+     Outcome::Halted,
+     {{"driver entry", &MainRoad::EnterDriver}, {"power-on and boot", &MainRoad::PowerOnAndBoot}}},
+    {"setup_again",
+     true,
+     Outcome::Reset,
+     {{"driver entry", &MainRoad::EnterDriver},
+      {"power-on into setup", &MainRoad::PowerOnIntoSetup},
+      {"opening a page", &MainRoad::OpenBootPage},
+      {"changing a value", &MainRoad::ToggleFastBoot},
+      {"listing the changes", &MainRoad::ListChanges},
+      {"saving", &MainRoad::Save}}},
+    {"boot_again",
+     true,
      Outcome::Halted,
      {{"driver entry", &MainRoad::EnterDriver}, {"power-on and boot", &MainRoad::PowerOnAndBoot}}},
 };
@@ -211,6 +241,7 @@ std::string Describe(const Store::value_type* variable) {
 TEST_P(MainRoad, AFailedAllocationDamagesNoVariable) {
   const auto [way_index, stretch_index, sample] = GetParam();
   const Way& way = kWays[way_index];
+  if (way.after_a_save) Restore(TravelCleanly(kWays[0]).store);
   const CleanRun clean = TravelCleanly(way);
   ASSERT_EQ(clean.stretch_ends.size(), way.stretches.size());
   ASSERT_EQ(clean.outcome, way.end) << "the way leads elsewhere even without a failure";
