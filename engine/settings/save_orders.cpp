@@ -40,7 +40,11 @@ void StoreAttributes(const OptionKind& kind, const BOOT_OPTION& option, UnsavedV
   const std::u16string name = kind.VariableName(option.Number);
   Buffer variable = GetVariableData(name.c_str(), kGlobalVariableGuid);
   const auto stored = ReadAt<uint32_t>(variable, 0);
-  if (!stored) return;
+  if (!stored) {
+    // One that is there but cannot be read for want of memory keeps its attributes, which may not be the chosen ones.
+    if (!variable && VariableExists(name.c_str(), kGlobalVariableGuid)) unsaved.push_back(name);
+    return;
+  }
   WriteAt(variable, 0, option.Attributes);
   const EFI_STATUS status = SetVariableData(name.c_str(), kGlobalVariableGuid, kVariableStoredRuntime, variable);
   if (EFI_ERROR(status) && *stored != option.Attributes) unsaved.push_back(name);

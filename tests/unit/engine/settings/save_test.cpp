@@ -113,6 +113,19 @@ TEST_F(Save, AnOptionGoesOutOfUseOnlyAfterTheOptionsAndTheOrderThatReplaceIt) {
   EXPECT_EQ(StoredAttributes(u"Boot0002"), kActive);
 }
 
+TEST_F(Save, AnOptionThatCannotBeReadForWantOfMemoryIsNamedAmongTheLostChanges) {
+  AddOption(kBootOptions, 1, kActive);
+  AddOption(kBootOptions, 2, 0);
+  Store(VARIABLE_ID_BOOT_ORDER, ElementBytes(Order{1, 2}));
+  EnterSetup();
+  Choose(VARIABLE_ID_BOOT_ORDER, 1, 2);
+  const size_t option_size = machine.variables.Data(u"Boot0002").size();
+  machine.memory.fail_if = [option_size](size_t size) { return size == option_size; };
+  EXPECT_THAT(WriteAllSettings(), testing::Contains(u"Boot0002"));
+  machine.memory.fail_if = nullptr;
+  EXPECT_EQ(StoredAttributes(u"Boot0002"), 0);
+}
+
 TEST_F(Save, OrdersSurviveASaveBeforeDiscoveryAndShortOnesArePadded) {
   Store(VARIABLE_ID_BOOT_ORDER, ElementBytes(Order{2}));
   EnterSetup();
