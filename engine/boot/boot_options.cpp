@@ -10,8 +10,8 @@
 
 std::vector<BOOT_OPTION> gBootOptions;
 std::vector<BOOT_OPTION> gDriverOptions;
-uint16_t gBootOrderMarker = 0xFFFF;
-uint16_t gDriverOrderMarker = 0xFFFF;
+uint16_t gBootOrderMarker = kHighestOptionNumber;
+uint16_t gDriverOrderMarker = kHighestOptionNumber;
 BOOT_OPTION* gCurrentBootOption = nullptr;
 
 const OptionKind kBootOptions = {

@@ -47,8 +47,9 @@ inline constexpr bool gHideHiddenOptions = false;
 extern std::vector<BOOT_OPTION> gBootOptions;
 extern std::vector<BOOT_OPTION> gDriverOptions;
 
-// Numbers that no option has. They stand for a disabled slot in the cached orders; the boot marker also serves
-// LegacyDevOrder.
+// Numbers that no option has: the highest free one, counting down from kHighestOptionNumber. They stand for a disabled
+// slot in the cached orders; the boot marker also serves LegacyDevOrder.
+inline constexpr uint16_t kHighestOptionNumber = 0xFFFF;
 extern uint16_t gBootOrderMarker;
 extern uint16_t gDriverOrderMarker;
 

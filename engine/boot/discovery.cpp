@@ -64,7 +64,7 @@ void AppendDiskSize(BOOT_OPTION& option) {
 }
 
 void ChooseMarker(const OptionKind& kind) {
-  for (kind.marker = 0xFFFF; kind.marker != 0 && kind.Find(kind.marker);) --kind.marker;
+  for (kind.marker = kHighestOptionNumber; kind.marker != 0 && kind.Find(kind.marker);) --kind.marker;
 }
 
 // The active options as they were ordered, then the active ones that are new, then the inactive ones. An order that is

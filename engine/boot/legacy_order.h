@@ -27,7 +27,7 @@ struct LEGACY_DEV_ORDER_GROUP {
   // Nothing when the group at `offset` is damaged or does not lie inside the variable.
   static std::optional<LEGACY_DEV_ORDER_GROUP> At(std::span<const uint8_t> variable, size_t offset);
   static bool IsDisabled(uint16_t entry) { return entry & kDisabled; }
-  size_t Size() const { return kHeaderSize + 2 * Entries.size(); }
+  size_t Size() const { return kHeaderSize + sizeof(uint16_t) * Entries.size(); }
   void AppendTo(std::vector<uint8_t>* variable) const;
 };
 

@@ -2,6 +2,7 @@
 #include "engine/boot/names.h"
 
 #include <algorithm>
+#include <limits>
 
 #include "engine/boot/boot_devices.h"
 #include "engine/controller_name.h"
@@ -13,13 +14,19 @@
 #include "platform/uefi/file_system.h"
 #include "platform/uefi/legacy_bios.h"
 #include "platform/uefi/pci_io.h"
+#include "platform/uefi/pci_registers.h"
 
 namespace {
 
 constexpr uint32_t kUnknownBlockSize = 0xFFFF;
+constexpr int kMegabyteShift = 20;
 constexpr size_t kLongestModel = 99;
 
+// In IDE mode the ports count the primary and secondary channel of each device position, and a second IDE function's
+// drives follow the first's four.
 constexpr uint8_t kSecondIdeFunction = 5;
+constexpr uint32_t kIdeChannels = 2;
+constexpr uint32_t kDrivesPerIdeFunction = 4;
 constexpr uint32_t kIdePortCount = 6;
 
 // The board's SATA controllers, and which of their channels are wired to the M.2 slot.
@@ -32,6 +39,7 @@ struct SataController {
   uint16_t device_id;
   uint8_t m2_channels;  // a bit for each
 };
+constexpr uint32_t kChannelBits = std::numeric_limits<decltype(SataController::m2_channels)>::digits;
 
 constexpr uint16_t kAny = SataController::kAny;
 constexpr uint16_t kAmd = 0x1022;
@@ -72,21 +80,25 @@ std::vector<EFI_HANDLE> Ancestors(EFI_HANDLE handle, const EFI_GUID& protocol) {
 }
 
 uint8_t IdePort(const PCI_DEVICE_PATH& pci, uint32_t channel, uint32_t device) {
-  const uint32_t port = channel + 2 * (pci.Function == kSecondIdeFunction ? device + 2 : device);
+  uint32_t port = channel + kIdeChannels * device;
+  if (pci.Function == kSecondIdeFunction) port += kDrivesPerIdeFunction;
   return port < kIdePortCount ? port : kDrivePortUnknown;
 }
 
 uint8_t AhciPort(const EFI_DEVICE_PATH_PROTOCOL* disk_path, const PCI_DEVICE_PATH& pci, uint32_t channel) {
   auto* controller = HandleProtocol<EFI_PCI_IO_PROTOCOL>(LocateOnPath(EFI_PCI_IO_PROTOCOL::kGuid, disk_path));
-  uint32_t id = 0;
-  if (!controller || EFI_ERROR(controller->Pci.Read(controller, EfiPciIoWidthUint32, 0, 1, &id)))
+  // The vendor id, and the device id above it.
+  uint32_t ids = 0;
+  if (!controller || EFI_ERROR(controller->Pci.Read(controller, EfiPciIoWidthUint32, kPciVendorId, 1, &ids)))
     return kDrivePortUnknown;
+  const auto vendor_id = static_cast<uint16_t>(ids);
+  const auto device_id = static_cast<uint16_t>(ids >> 16);
 
   auto is = [](uint16_t wanted, uint16_t actual) { return wanted == kAny || wanted == actual; };
   for (const SataController& known : kSataControllers) {
     if (known.device != pci.Device || known.function != pci.Function) continue;
-    if (!is(known.vendor_id, id & 0xFFFF) || !is(known.device_id, id >> 16)) continue;
-    return channel < 8 && (known.m2_channels >> channel & 1) ? kDrivePortM2 : channel;
+    if (!is(known.vendor_id, vendor_id) || !is(known.device_id, device_id)) continue;
+    return channel < kChannelBits && (known.m2_channels >> channel & 1) ? kDrivePortM2 : channel;
   }
   return kDrivePortUnknown;
 }
@@ -109,7 +121,7 @@ std::optional<std::u16string> GetDevicePathSizeSuffix(const EFI_DEVICE_PATH_PROT
 std::optional<std::u16string> GetDiskSizeSuffix(const EFI_DEVICE_PATH_PROTOCOL* path) {
   const EFI_BLOCK_IO_MEDIA* media = MediaOf(GetWholeDiskHandle(LocateOnPath(EFI_BLOCK_IO_PROTOCOL::kGuid, path)));
   if (!media || !media->MediaPresent || media->BlockSize == kUnknownBlockSize) return std::nullopt;
-  return Format(u" (%dMB) ", (media->LastBlock + 1) * media->BlockSize >> 20);
+  return Format(u" (%dMB) ", (media->LastBlock + 1) * media->BlockSize >> kMegabyteShift);
 }
 
 void LabelDriveBootOptions() {

@@ -11,6 +11,8 @@ namespace {
 constexpr size_t kFrameColumn = 17;
 constexpr size_t kFrameWidth = 35;
 constexpr size_t kFrameRight = kFrameColumn + kFrameWidth - 1;
+// The rows that a frame adds above and below what it holds.
+constexpr size_t kFrameRows = 2;
 constexpr size_t kTitleColumn = 30;
 constexpr size_t kTitleRow = 8;
 constexpr size_t kNameColumn = 20;
@@ -63,8 +65,8 @@ class TextBootMenu {
 
  private:
   void DrawFrames() const {
-    DrawBoxFrame(kFrameColumn, kTitleRow - 1, kFrameWidth, 3);
-    DrawBoxFrame(kFrameColumn, kFirstRow - 1, kFrameWidth, rows_ + 2);
+    DrawBoxFrame(kFrameColumn, kTitleRow - 1, kFrameWidth, 1 + kFrameRows);
+    DrawBoxFrame(kFrameColumn, kFirstRow - 1, kFrameWidth, rows_ + kFrameRows);
     DrawSymbol(u'\u251C', kFrameColumn, kFirstRow - 1);
     DrawSymbol(u'\u2524', kFrameRight, kFirstRow - 1);
   }
