@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/boot/device_nodes.h"
 #include "engine/boot/launch.h"
 #include "platform/base/device_path_nodes.h"
 #include "platform/base/handle_users.h"
@@ -12,25 +13,6 @@
 #include "platform/uefi/usb_io.h"
 
 namespace {
-
-#pragma pack(push, 1)
-struct USB_CLASS_DEVICE_PATH {
-  EFI_DEVICE_PATH_PROTOCOL Header;
-  uint16_t VendorId;
-  uint16_t ProductId;
-  uint8_t DeviceClass;
-  uint8_t DeviceSubClass;
-  uint8_t DeviceProtocol;
-};
-
-// The serial number follows, without a terminator.
-struct USB_WWID_DEVICE_PATH {
-  EFI_DEVICE_PATH_PROTOCOL Header;
-  uint16_t InterfaceNumber;
-  uint16_t VendorId;
-  uint16_t ProductId;
-};
-#pragma pack(pop)
 
 std::optional<HARDDRIVE_DEVICE_PATH> AsPartition(const EFI_DEVICE_PATH_PROTOCOL* node) {
   return NodeAs<HARDDRIVE_DEVICE_PATH>(node, MEDIA_DEVICE_PATH, MEDIA_HARDDRIVE_DP);

@@ -1,4 +1,5 @@
 // The names of legacy devices and of the options that stand for them.
+#include "engine/boot/device_nodes.h"
 #include "engine/boot/legacy_order.h"
 #include "engine/boot/names.h"
 #include "engine/hii/hii_strings.h"
@@ -17,6 +18,10 @@ constexpr char16_t kUnknown[] = u"Unknown";
 
 constexpr size_t kSataCapabilitiesWord = 76;
 constexpr uint16_t kSataSpeeds = 0x0006;
+constexpr size_t kDrivesPerChannel = 2;
+constexpr size_t kEthernetAddressSize = 6;
+// A real-mode segment counts in paragraphs.
+constexpr uint32_t kParagraphSize = 16;
 
 constexpr uint8_t kUsbClassPhysical = 5;
 constexpr uint8_t kUsbClassMassStorage = 8;
@@ -68,25 +73,29 @@ uint64_t ReadField(const EFI_DEVICE_PATH_PROTOCOL* node, NodeName::Field field) 
 // BBS entry 0 is the floppy; the drives of the IDE channels follow in pairs.
 bool IsSataDrive(size_t bbs_index, std::span<const HDD_INFO> channels) {
   const size_t drive = bbs_index - 1;
-  if (drive / 2 >= channels.size()) return false;
-  const uint16_t capabilities = channels[drive / 2].Identify[drive % 2][kSataCapabilitiesWord];
+  const size_t channel = drive / kDrivesPerChannel;
+  if (channel >= channels.size()) return false;
+  const uint16_t capabilities = channels[channel].Identify[drive % kDrivesPerChannel][kSataCapabilitiesWord];
   return capabilities != 0xFFFF && (capabilities & kSataSpeeds);
 }
 
 std::optional<std::u16string> AtapiName(const EFI_DEVICE_PATH_PROTOCOL* node, bool is_sata) {
-  const size_t position = 2 * NodeField<uint8_t>(node, 4) + NodeField<uint8_t>(node, 5);
+  const size_t position = kDrivesPerChannel * NodeField<uint8_t>(node, offsetof(ATAPI_DEVICE_PATH, PrimarySecondary)) +
+                          NodeField<uint8_t>(node, offsetof(ATAPI_DEVICE_PATH, SlaveMaster));
   if (position >= std::size(kIdePositions)) return std::nullopt;
   return is_sata ? Format(HiiText(Str::SataDevice), position) : HiiText(kIdePositions[position]);
 }
 
 std::u16string MacName(const EFI_DEVICE_PATH_PROTOCOL* node) {
   std::string digits;
-  for (const uint8_t byte : NodeField<std::array<uint8_t, 6>>(node, 4)) digits += Format("%02X", byte);
+  const auto address =
+      NodeField<std::array<uint8_t, kEthernetAddressSize>>(node, offsetof(MAC_ADDR_DEVICE_PATH, MacAddress));
+  for (const uint8_t byte : address) digits += Format("%02X", byte);
   return Format(HiiText(Str::MacDevice), digits);
 }
 
 std::u16string UsbClassName(const EFI_DEVICE_PATH_PROTOCOL* node) {
-  const uint8_t usb_class = NodeField<uint8_t>(node, 8);
+  const uint8_t usb_class = NodeField<uint8_t>(node, offsetof(USB_CLASS_DEVICE_PATH, DeviceClass));
   EFI_STRING_ID format = Str::UsbClassDevice;
   if (usb_class == kUsbClassPhysical) format = Str::UsbPhysicalDevice;
   if (usb_class == kUsbClassMassStorage) format = Str::UsbMassStorageDevice;
@@ -153,7 +162,7 @@ std::optional<std::u16string> GetLegacyDeviceName(EFI_HANDLE device, size_t bbs_
 }
 
 std::u16string BuildLegacyEntryName(const BBS_TABLE& entry, size_t bbs_index, std::span<const HDD_INFO> channels) {
-  const uint32_t description = entry.DescStringSegment * 16 + entry.DescStringOffset;
+  const uint32_t description = entry.DescStringSegment * kParagraphSize + entry.DescStringOffset;
   std::u16string name =
       description ? ReadRealModeText(description)
                   : Format(u"%s %s", GetLegacyDeviceName(entry.DeviceHandle, bbs_index, channels).value_or(kUnknown),
