@@ -31,9 +31,11 @@ std::optional<std::vector<Group>> ReadGroups(ByteSpan variable) {
   return groups;
 }
 
-bool IsInsideTable(const Group& group, const BbsInfo& bbs) {
-  return std::all_of(group.Entries.begin(), group.Entries.end(),
-                     [&bbs](uint16_t entry) { return BbsIndex(entry) < bbs.table.size(); });
+bool IsInsideTable(const std::vector<Group>& groups, const BbsInfo& bbs) {
+  return std::all_of(groups.begin(), groups.end(), [&bbs](const Group& group) {
+    return std::all_of(group.Entries.begin(), group.Entries.end(),
+                       [&bbs](uint16_t entry) { return BbsIndex(entry) < bbs.table.size(); });
+  });
 }
 
 bool IsOfType(const Group& group, const BOOT_OPTION& option) {
@@ -75,6 +77,32 @@ std::optional<Group> TakeGroup(std::vector<Group>& groups, const BOOT_OPTION& op
   Group group = std::move(*match);
   groups.erase(match);
   return group;
+}
+
+struct SyncedOrders {
+  std::vector<uint16_t> boot_order;
+  std::vector<uint8_t> legacy_dev_order;
+  uint16_t group_count = 0;
+};
+
+// Keeps the EFI options of the order, and the legacy options that find a group; those get the group's devices.
+SyncedOrders GiveGroupsToOptions(std::span<const uint16_t> order, std::vector<Group>& groups, const BbsInfo& bbs) {
+  SyncedOrders synced;
+  for (const uint16_t number : order) {
+    BOOT_OPTION* option = FindBootOption(number);
+    if (!option) continue;
+    if (option->IsLegacy()) {
+      auto group = TakeGroup(groups, *option, bbs);
+      if (!group) continue;
+      ReviewDisabledDevices(*group, bbs);
+      ListDevices(*option, *group, bbs);
+      option->LegacyGroupOffset = synced.legacy_dev_order.size();
+      group->AppendTo(&synced.legacy_dev_order);
+      ++synced.group_count;
+    }
+    synced.boot_order.push_back(number);
+  }
+  return synced;
 }
 
 void WriteGroupCount(uint16_t count) {
@@ -147,31 +175,12 @@ void SyncLegacyDevOrder() {
   const std::vector<uint16_t> stored_order = kBootOptions.ReadStoredOrder();
   if (!stored || stored_order.empty()) return WriteGroupCount(0);
   auto groups = ReadGroups(stored);
-  if (!groups ||
-      !std::all_of(groups->begin(), groups->end(), [&bbs](const Group& group) { return IsInsideTable(group, bbs); })) {
-    return;
-  }
+  if (!groups || !IsInsideTable(*groups, bbs)) return;
 
-  std::vector<uint16_t> order;
-  std::vector<uint8_t> rebuilt;
-  uint16_t kept = 0;
-  for (const uint16_t number : stored_order) {
-    BOOT_OPTION* option = FindBootOption(number);
-    if (!option) continue;
-    if (option->IsLegacy()) {
-      auto group = TakeGroup(*groups, *option, bbs);
-      if (!group) continue;
-      ReviewDisabledDevices(*group, bbs);
-      ListDevices(*option, *group, bbs);
-      option->LegacyGroupOffset = rebuilt.size();
-      group->AppendTo(&rebuilt);
-      ++kept;
-    }
-    order.push_back(number);
-  }
-  SetVariableData(u"LegacyDevOrder", kLegacyDevOrderGuid, attributes, rebuilt);
-  kBootOptions.WriteStoredOrder(order);
-  WriteGroupCount(kept);
+  const SyncedOrders synced = GiveGroupsToOptions(stored_order, *groups, bbs);
+  SetVariableData(u"LegacyDevOrder", kLegacyDevOrderGuid, attributes, synced.legacy_dev_order);
+  kBootOptions.WriteStoredOrder(synced.boot_order);
+  WriteGroupCount(synced.group_count);
 }
 
 bool LegacyGroupMatchesOption(const BOOT_OPTION& option, const Group& group, EFI_HANDLE device) {
