@@ -52,6 +52,15 @@ TEST_F(Options, TheOrderKeepsActiveEntriesThenGainsNewOnesThenInactiveOnes) {
   EXPECT_THAT(order, ElementsAre(2, 0, 0xFFFF));
 }
 
+TEST_F(Options, WithoutOptionsTheOrdersGo) {
+  StoreBootOrder({1, 2});
+  machine.variables.Set(u"DriverOrder", kGlobalVariableGuid, ElementBytes(Words{3}));
+  Discover();
+  EXPECT_FALSE(machine.variables.Find(u"BootOrder"));
+  EXPECT_FALSE(machine.variables.Find(u"DriverOrder"));
+  EXPECT_EQ(machine.variables.Value<uint16_t>(u"BootManager", kBootManagerGuid), 0);
+}
+
 TEST_F(Options, EachNumberIsListedOnceHoweverItIsSpelt) {
   StoreOption(u"BOOT000A", u"shouting", disk.path);
   StoreOption(u"Boot000A", u"plain", disk.path);
