@@ -17,6 +17,32 @@ constexpr int32_t kFrame = 4;
 
 constexpr Look kLooks[] = {Look::Normal, Look::Focused, Look::Disabled, Look::Hovered, Look::HoveredFocused};
 
+enum class Colours : uint8_t { ListText, ListBackground, RowText, RowBackground };
+
+// The list's own colours, and those that override them in every row.
+struct ColourProperty {
+  Property id;
+  Colours colours;
+  Look look;
+};
+
+constexpr ColourProperty kColourProperties[] = {
+    {Property::ListTextColour, Colours::ListText, Look::Normal},
+    {Property::ListBackground, Colours::ListBackground, Look::Normal},
+    {Property::ListFocusedTextColour, Colours::ListText, Look::Focused},
+    {Property::ListFocusedBackground, Colours::ListBackground, Look::Focused},
+    {Property::ListHoverTextColour, Colours::ListText, Look::Hovered},
+    {Property::ListHoverBackground, Colours::ListBackground, Look::Hovered},
+    {Property::RowTextColour, Colours::RowText, Look::Normal},
+    {Property::RowBackground, Colours::RowBackground, Look::Normal},
+    {Property::RowFocusedTextColour, Colours::RowText, Look::Focused},
+    {Property::RowFocusedBackground, Colours::RowBackground, Look::Focused},
+    {Property::RowHoverTextColour, Colours::RowText, Look::Hovered},
+    {Property::RowHoverBackground, Colours::RowBackground, Look::Hovered},
+    {Property::RowHoverFocusedTextColour, Colours::RowText, Look::HoveredFocused},
+    {Property::RowHoverFocusedBackground, Colours::RowBackground, Look::HoveredFocused},
+};
+
 PerLook<uint32_t> Overlay(PerLook<uint32_t> colours, const PerLook<uint32_t>& overrides) {
   for (const Look look : kLooks) {
     if (overrides[look] != 0) colours[look] = overrides[look];
@@ -54,7 +80,7 @@ void CPopupList::ApplyProperties(PropertyList properties) {
 }
 
 void CPopupList::ReadListProperty(const PropertyRecord& record) {
-  const uint32_t colour = record.Colour();
+  if (ReadColourProperty(record)) return;
   switch (record.Id()) {
     case Property::FontKey:
     case Property::TextSize:
@@ -68,54 +94,22 @@ void CPopupList::ReadListProperty(const PropertyRecord& record) {
       corner_radius_ = record.Int();
       break;
     case Property::BorderColour:
-      border_colour_ = colour;
-      break;
-    case Property::ListTextColour:
-      style_.text.normal = colour;
-      break;
-    case Property::ListBackground:
-      style_.background.normal = colour;
-      if (colour != 0) fill_colour_ = colour;
-      break;
-    case Property::ListFocusedTextColour:
-      style_.text.focused = colour;
-      break;
-    case Property::ListFocusedBackground:
-      style_.background.focused = colour;
-      break;
-    case Property::ListHoverTextColour:
-      style_.text.hovered = colour;
-      break;
-    case Property::ListHoverBackground:
-      style_.background.hovered = colour;
-      break;
-    case Property::RowTextColour:
-      row_text_.normal = colour;
-      break;
-    case Property::RowBackground:
-      row_background_.normal = colour;
-      break;
-    case Property::RowFocusedTextColour:
-      row_text_.focused = colour;
-      break;
-    case Property::RowFocusedBackground:
-      row_background_.focused = colour;
-      break;
-    case Property::RowHoverTextColour:
-      row_text_.hovered = colour;
-      break;
-    case Property::RowHoverBackground:
-      row_background_.hovered = colour;
-      break;
-    case Property::RowHoverFocusedTextColour:
-      row_text_.hovered_focused = colour;
-      break;
-    case Property::RowHoverFocusedBackground:
-      row_background_.hovered_focused = colour;
+      border_colour_ = record.Colour();
       break;
     default:
       break;
   }
+}
+
+bool CPopupList::ReadColourProperty(const PropertyRecord& record) {
+  const auto* entry = std::ranges::find(kColourProperties, record.Id(), &ColourProperty::id);
+  if (entry == std::end(kColourProperties)) return false;
+  PerLook<uint32_t>* const colours[] = {&style_.text, &style_.background, &row_text_, &row_background_};
+  const uint32_t colour = record.Colour();
+  (*colours[static_cast<size_t>(entry->colours)])[entry->look] = colour;
+  // The frame paints the list's own background, so that rows of that colour need not.
+  if (record.Id() == Property::ListBackground && colour != 0) fill_colour_ = colour;
+  return true;
 }
 
 void CPopupList::SetConstraints(Constraints constraints) {

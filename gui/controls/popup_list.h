@@ -55,6 +55,7 @@ class CPopupList final : public CControl, private CControlCommand {
 
  private:
   void Run(uint32_t tag) override { OnRowChosen(tag); }
+  bool ReadColourProperty(const PropertyRecord& record);
 
   void BuildRows();
   size_t OptionRowCount() const;

@@ -111,6 +111,30 @@ TEST_F(PopupList, ANewListReusesTheRowsAndLeavesNothingOfTheOldOne) {
   EXPECT_THAT(TakeNumbers(), IsEmpty());
 }
 
+TEST_F(PopupList, RowsTakeTheListsColoursWhereNoRowColourIsGiven) {
+  auto& list = Make(Options(2), 0,
+                    {{ListTextColour, 0xFF000001},
+                     {ListFocusedTextColour, 0xFF000002},
+                     {ListHoverTextColour, 0xFF000003},
+                     {ListFocusedBackground, 0xFF000004},
+                     {ListHoverBackground, 0xFF000005},
+                     {RowFocusedTextColour, 0xFF000012},
+                     {RowHoverBackground, 0xFF000015},
+                     {RowHoverFocusedTextColour, 0xFF000016},
+                     {RowHoverFocusedBackground, 0xFF000017},
+                     {RowBackground, 0xFF000018}});
+  const ControlStyle& row = list.GetRow(1)->Style();
+  const std::tuple<const PerLook<uint32_t>&, Look, uint32_t> expected[] = {
+      {row.text, Look::Normal, 0xFF000001},        {row.text, Look::Focused, 0xFF000012},
+      {row.text, Look::Hovered, 0xFF000003},       {row.text, Look::HoveredFocused, 0xFF000016},
+      {row.background, Look::Normal, 0xFF000018},  {row.background, Look::Focused, 0xFF000004},
+      {row.background, Look::Hovered, 0xFF000015}, {row.background, Look::HoveredFocused, 0xFF000017},
+  };
+  for (const auto& [colours, look, colour] : expected) {
+    EXPECT_EQ(colours[look], colour) << (&colours == &row.text ? "text " : "background ") << static_cast<int>(look);
+  }
+}
+
 TEST_F(PopupList, AClickChoosesARowAndAReleaseOutsideCancels) {
   auto& list = Make(Options(3), 0, {{CancelOnOutsideRelease, true}});
   Click(*list.GetRow(2));
