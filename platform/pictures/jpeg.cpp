@@ -10,6 +10,8 @@ constexpr int kFractionBits = 14;
 constexpr int kGuardBits = 3;
 
 constexpr uint32_t kBlockSide = 8;
+// Samples are coded around 0, while the colour conversion takes a luminance of 0 to 255.
+constexpr int kLuminanceOffset = 128;
 constexpr int kEndOfBlock = 0x00;
 constexpr int kMaxCategory = 15;
 
@@ -47,7 +49,7 @@ class BitReader {
 
  private:
   void Refill() {
-    for (; available_ < 48; available_ += 8) {
+    for (; available_ < kRefillBelow; available_ += 8) {
       bits_ <<= 8;
       if (position_ >= scan_.size()) {
         padding_ += 8;
@@ -58,6 +60,9 @@ class BitReader {
       position_ += byte == 0xFF ? 2 : 1;  // FF is followed by a stuffed byte
     }
   }
+
+  // Bytes are added while fewer bits than this are buffered, and the last of them must still fit in 64.
+  static constexpr int kRefillBelow = 48;
 
   ByteSpan scan_;
   size_t position_ = 0;
@@ -156,7 +161,8 @@ struct Unit {
   uint32_t Colour(uint32_t x, uint32_t y, uint32_t chroma_shift) const {
     const Block& block = luminance[y / kBlockSide * 2 + x / kBlockSide];
     const uint32_t chroma = (y >> chroma_shift) * kBlockSide + (x >> chroma_shift);
-    return YCbCrToRgb(block[y % kBlockSide * kBlockSide + x % kBlockSide] + 128, blue[chroma], red[chroma]);
+    return YCbCrToRgb(block[y % kBlockSide * kBlockSide + x % kBlockSide] + kLuminanceOffset, blue[chroma],
+                      red[chroma]);
   }
 };
 
