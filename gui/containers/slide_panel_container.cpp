@@ -54,7 +54,11 @@ void CSlidePanelContainer::OnMessage(ViewMessage message) {
 void CSlidePanelContainer::Slide(bool open) {
   open_ = open;
   animation_.Start();
-  for (CView* child : ChildrenOf(content_)) CEventLoop::Instance().AddFocusable(child, open);
+  CEventLoop& loop = CEventLoop::Instance();
+  for (CView* child : ChildrenOf(content_)) loop.AddFocusable(child, open);
+  // The keys would go on reaching a control that is about to be hidden.
+  const CView* focused = QueryFocusChain(FocusQuery::Focused);
+  if (!open && focused && focused->IsDescendantOf(content_)) loop.FocusFirst();
 }
 
 void CSlidePanelContainer::OnAnimationStep(uint32_t, double progress) {

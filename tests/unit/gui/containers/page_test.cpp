@@ -113,6 +113,8 @@ TEST_F(Pages, ASlidePanelOpensFromItsCornerAndClosesToTheLeft) {
   auto& panel = Add<CSlidePanelContainer>(
       Page(), {{Left, 600}, {Top, 100}, {Width, 200}, {Height, 300}, {Property::Orientation, 0}});
   const auto buttons = AddButtons(panel, 2);
+  CButton& outside = AddButton(Page());
+  CEventLoop::Instance().AddFocusable(outside.GetView(), true);
   for (const Point beside : {Point{779, 100}, Point{799, 121}}) MoveTo(beside);
   EXPECT_FALSE(panel.IsOpen());
   MoveTo({780, 120});
@@ -129,7 +131,8 @@ TEST_F(Pages, ASlidePanelOpensFromItsCornerAndClosesToTheLeft) {
   for (const Point to : {Point{790, 300}, Point{599, 300}}) MoveTo(to);
   Wait(750);
   EXPECT_FALSE(panel.GetView()->IsVisible());
-  EXPECT_EQ(CEventLoop::Instance().QueryFocus(FocusQuery::FirstEnabled), nullptr);
+  EXPECT_EQ(CEventLoop::Instance().QueryFocus(FocusQuery::FirstEnabled), outside.GetView());
+  EXPECT_EQ(CEventLoop::Instance().QueryFocus(FocusQuery::Focused), outside.GetView());
 }
 
 }  // namespace
