@@ -25,7 +25,8 @@ void CLabeledImage::ApplyProperties(PropertyList properties) {
   ShowBackground(label_view, style_.background.normal);
   label_view.SetFitSize(true);
   label_view.SetWidth(kInitialLabelWidth);
-  label_view.SetSecondColour(0xFFFFFFFF);
+  // White whatever the text colour says: the label lies on the picture.
+  label_view.SetSecondColour(kOpaqueWhite);
 }
 
 void CLabeledImage::SetValueData(ValueData value) {

@@ -16,7 +16,7 @@ CListOption::CListOption(CView* parent, int32_t width) : CTextItem(parent) {
   view.SetHeight(0);
   GetLabel().SetWordWrap(false);
   GetLabel().SetRightReduction(kRightMargin);
-  GetLabel().GetView()->SetSecondColour(0xFFFFFFFF);
+  GetLabel().GetView()->SetSecondColour(kOpaqueWhite);
   view.SetRendersContent(false);
   view.SetFocusable(true);
 }
