@@ -16,6 +16,9 @@ enum Option : uint8_t {
 };
 
 constexpr uint8_t kChapMd5 = 5;
+// What the authentication option holds: the protocol, and for CHAP the algorithm too.
+constexpr uint8_t kPapOptionLength = PppOption::kHeaderSize + sizeof(uint16_t);
+constexpr uint8_t kChapOptionLength = kPapOptionLength + sizeof(kChapMd5);
 
 using enum PppAction;
 using enum PppState;
@@ -170,9 +173,9 @@ void LCPService::CheckAuthentication(const PppOption& option, PacketWriter& naks
     DebugPrint("PPP_PAP_PROTOCOL\n");
     authentication_ = kPppPap;
   } else if (protocol != kPppChap) {
-    naks.U8(kAuthentication).U8(4).U16BigEndian(kPppPap);
+    naks.U8(kAuthentication).U8(kPapOptionLength).U16BigEndian(kPppPap);
   } else if (value.U8() != kChapMd5) {
-    naks.U8(kAuthentication).U8(5).U16BigEndian(kPppChap).U8(kChapMd5);
+    naks.U8(kAuthentication).U8(kChapOptionLength).U16BigEndian(kPppChap).U8(kChapMd5);
   } else {
     DebugPrint("PPP_CHAP_PROTOCOL\n");
     authentication_ = kPppChap;
