@@ -26,11 +26,12 @@ bool IsOnUsbDrive(EFI_HANDLE volume) {
 }
 
 std::optional<uint64_t> GetMegabytes(EFI_HANDLE volume) {
+  constexpr int kBytesToMegabytes = 20;
   const ScopedFile root = OpenVolumeRoot(volume);
   alignas(EFI_FILE_SYSTEM_INFO) uint8_t info[kVolumeInfoSize] = {};
   size_t size = sizeof info;
   if (!root || EFI_ERROR(root->GetInfo(root.get(), &EFI_FILE_SYSTEM_INFO::kGuid, &size, info))) return std::nullopt;
-  return *ReadAt<uint64_t>(info, offsetof(EFI_FILE_SYSTEM_INFO, VolumeSize)) >> 20;
+  return *ReadAt<uint64_t>(info, offsetof(EFI_FILE_SYSTEM_INFO, VolumeSize)) >> kBytesToMegabytes;
 }
 
 Drive DescribeVolume(EFI_HANDLE handle, size_t number) {
