@@ -15,6 +15,18 @@ constexpr size_t kDistanceCodes = 30;
 constexpr int kEndOfBlock = 256;
 
 enum BlockType { kStored, kFixed, kDynamic };
+constexpr int kBlockTypeBits = 2;
+constexpr int kStoredLengthBits = 16;
+
+// A dynamic block's header stores each count less the least that it may be.
+struct CountField {
+  int bits;
+  size_t least;
+};
+constexpr CountField kLiteralCountField = {5, kEndOfBlock + 1};
+constexpr CountField kDistanceCountField = {5, 1};
+constexpr CountField kCodeLengthCountField = {4, 4};
+constexpr int kCodeLengthBits = 3;
 enum CodeLengthSymbol { kRepeatLast = 16, kFewZeros, kManyZeros };
 
 constexpr uint8_t kCodeLengthOrder[] = {16, 17, 18, 0, 8, 7, 9, 6, 10, 5, 11, 4, 12, 3, 13, 2, 14, 1, 15};
@@ -104,6 +116,9 @@ struct Output {
 };
 
 // A canonical code. `quick` is indexed by the next bits of input, and holds symbol << 4 | length for the short codes.
+constexpr int kQuickLengthBits = 4;
+constexpr int kQuickLengthMask = (1 << kQuickLengthBits) - 1;
+
 struct Huffman {
   std::array<uint16_t, kMaxCodeBits + 1> counts{};
   std::array<uint16_t, kFixedLiteralCodes> symbols{};
@@ -137,7 +152,7 @@ Code FindLongCode(uint64_t bits, const Huffman& table) {
 inline int PuffDecode(BitInput& input, const Huffman& table) {
   input.Need(kMaxCodeBits);
   const int entry = table.quick[input.bits % table.quick.size()];
-  const Code code = entry ? Code{entry >> 4, entry & 15} : FindLongCode(input.bits, table);
+  const Code code = entry ? Code{entry >> kQuickLengthBits, entry & kQuickLengthMask} : FindLongCode(input.bits, table);
   input.Drop(code.length);
   return code.symbol;
 }
@@ -153,7 +168,7 @@ constexpr void FillQuickTable(Huffman& table) {
   size_t code = 0, index = 0;
   for (int length = 1; length <= kQuickBits; ++length) {
     for (int i = 0; i < table.counts[length]; ++i, code = NextReversedCode(code, length)) {
-      const uint16_t entry = table.symbols[index++] << 4 | length;
+      const uint16_t entry = table.symbols[index++] << kQuickLengthBits | length;
       for (size_t slot = code; slot < table.quick.size(); slot += size_t{1} << length) table.quick[slot] = entry;
     }
   }
@@ -193,6 +208,8 @@ constexpr Huffman kFixedDistances = MakeFixedTable<kDistanceCodes>([](size_t) ->
 
 inline size_t ReadRange(BitInput& input, const Range& range) { return range.base + PuffBits(input, range.extra_bits); }
 
+size_t ReadCount(BitInput& input, const CountField& field) { return field.least + PuffBits(input, field.bits); }
+
 inline PuffStatus DecodeSymbols(BitInput& input, Output& output, const Huffman& literals, const Huffman& distances) {
   for (;;) {
     const unsigned symbol = PuffDecode(input, literals);
@@ -230,8 +247,8 @@ inline PuffStatus DecodeSymbols(BitInput& input, Output& output, const Huffman& 
 
 PuffStatus PuffStored(BitInput& input, Output& output) {
   input.Drop(input.count % 8);
-  const uint16_t length = PuffBits(input, 16);
-  const uint16_t complement = PuffBits(input, 16);
+  const uint16_t length = PuffBits(input, kStoredLengthBits);
+  const uint16_t complement = PuffBits(input, kStoredLengthBits);
   if (input.Exhausted()) return kPuffInputExhausted;
   input.AlignToByte();
   if (length + complement != UINT16_MAX) return kPuffBadStoredLength;
@@ -268,13 +285,13 @@ bool ConstructBlockCode(Huffman& table, std::span<const uint8_t> lengths, size_t
 }
 
 PuffStatus PuffDynamic(BitInput& input, Output& output) {
-  const size_t literal_count = PuffBits(input, 5) + 257;
-  const size_t distance_count = PuffBits(input, 5) + 1;
-  const size_t code_length_count = PuffBits(input, 4) + 4;
+  const size_t literal_count = ReadCount(input, kLiteralCountField);
+  const size_t distance_count = ReadCount(input, kDistanceCountField);
+  const size_t code_length_count = ReadCount(input, kCodeLengthCountField);
   if (literal_count > kLiteralCodes || distance_count > kDistanceCodes) return kPuffTooManyCodes;
 
   std::array<uint8_t, std::size(kCodeLengthOrder)> code_lengths{};
-  for (size_t i = 0; i < code_length_count; ++i) code_lengths[kCodeLengthOrder[i]] = PuffBits(input, 3);
+  for (size_t i = 0; i < code_length_count; ++i) code_lengths[kCodeLengthOrder[i]] = PuffBits(input, kCodeLengthBits);
   Huffman length_code;
   if (PuffConstruct(length_code, code_lengths) != 0) return kPuffBadCodeLengthCode;
 
@@ -289,7 +306,7 @@ PuffStatus PuffDynamic(BitInput& input, Output& output) {
 }
 
 PuffStatus PuffBlock(BitInput& input, Output& output) {
-  const uint32_t type = PuffBits(input, 2);
+  const uint32_t type = PuffBits(input, kBlockTypeBits);
   if (input.Exhausted()) return kPuffInputExhausted;
   switch (type) {
     case kStored:
