@@ -125,6 +125,7 @@ constexpr Part kParts[] = {
     {"trace-frames", kVariant, Devices, TraceFrames, "logs what each frame costs, for the benchmarks"},
     {"trace-stack", kVariant, BeforeDriver, TraceStackDepth, "logs the deepest that the stack has been"},
     {"trace-memory", kVariant, Devices, TraceFreeMemory, "logs the free memory each time setup returns"},
+    {"trace-least-memory", kVariant, Devices, TraceLeastMemory, "logs the least free memory seen after an allocation"},
     {"wait-for-key", kVariant, Devices, WaitForFirstKey, "holds the power-on screen back until a key is pressed"},
     {"watch", kVariant, Devices, WatchVariables, "watch=Name,Name logs these variables whenever they change"},
 };

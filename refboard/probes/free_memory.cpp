@@ -1,10 +1,46 @@
 // What is left of the firmware's memory, seen from outside the driver: pool, pages and the driver's heap together.
+#include <algorithm>
+#include <utility>
+
 #include "platform/base/debug.h"
 #include "platform/base/protocol.h"
 #include "platform/uefi/boot_flow.h"
+#include "platform/uefi/key_code_input.h"
 #include "refboard/probes/probes.h"
 
 namespace refboard {
+namespace {
+
+decltype(EFI_BOOT_SERVICES::AllocatePool) gAllocatePool;
+decltype(EFI_BOOT_SERVICES::AllocatePages) gAllocatePages;
+decltype(KEYCODE_INPUT_PROTOCOL::ReadKey) gReadKey;
+uint64_t gLeastFree = UINT64_MAX;
+uint64_t gLeastLogged = UINT64_MAX;
+
+// The least free memory is reached right after some allocation, the firmware's own included, since they all go
+// through the table.
+void NoteFreeMemory() { gLeastFree = std::min(gLeastFree, FreeKibibytes()); }
+
+EFI_STATUS NotedAllocatePool(EFI_MEMORY_TYPE type, size_t size, void** buffer) {
+  const EFI_STATUS status = gAllocatePool(type, size, buffer);
+  NoteFreeMemory();
+  return status;
+}
+
+EFI_STATUS NotedAllocatePages(EFI_ALLOCATE_TYPE type, EFI_MEMORY_TYPE memory_type, size_t pages,
+                              EFI_PHYSICAL_ADDRESS* memory) {
+  const EFI_STATUS status = gAllocatePages(type, memory_type, pages, memory);
+  NoteFreeMemory();
+  return status;
+}
+
+// The log is written on the main line only, where no notify function can cut a line in two.
+EFI_STATUS LogLeastAndReadKey(KEYCODE_INPUT_PROTOCOL* input, KEYCODE_KEY_DATA* key) {
+  if (std::exchange(gLeastLogged, gLeastFree) != gLeastFree) DebugPrint("board: least free %u\n", gLeastFree);
+  return gReadKey(input, key);
+}
+
+}  // namespace
 
 uint64_t FreeKibibytes() {
   static uint8_t map[0x8000];
@@ -20,6 +56,15 @@ uint64_t FreeKibibytes() {
     if (range.Type == EfiConventionalMemory) pages += range.NumberOfPages;
   }
   return pages * 4;
+}
+
+void TraceLeastMemory() {
+  auto* input = LocateProtocol<KEYCODE_INPUT_PROTOCOL>();
+  if (!input) return;
+  DebugPrint("board: free %u\n", FreeKibibytes());
+  gAllocatePool = std::exchange(gBS->AllocatePool, NotedAllocatePool);
+  gAllocatePages = std::exchange(gBS->AllocatePages, NotedAllocatePages);
+  gReadKey = std::exchange(input->ReadKey, LogLeastAndReadKey);
 }
 
 void TraceFreeMemory() {

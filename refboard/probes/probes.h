@@ -21,6 +21,11 @@ uint64_t FreeKibibytes();
 // Logs "board: free N after setup" with FreeKibibytes() each time setup returns.
 void TraceFreeMemory();
 
+// Logs "board: free N" at once, and "board: least free N" at a key read whenever the least free memory seen after any
+// allocation has fallen. It looks at the memory map after every allocation, so it is no part of the benchmarks that
+// count instructions.
+void TraceLeastMemory();
+
 // Logs for each frame its size, the time stamp ticks that it took and that passed since the last key, and the free
 // memory in KiB.
 void TraceFrames();
