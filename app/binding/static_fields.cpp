@@ -7,8 +7,12 @@
 
 namespace {
 
+// The year field takes any year of four digits that it can show; the clock then keeps it within its own century.
+constexpr uint64_t kFirstTypedYear = 1970;
+constexpr uint64_t kLastTypedYear = 2999;
 constexpr uint64_t kFirstClockYear = 1998;
 constexpr uint64_t kLastClockYear = 2097;
+constexpr uint8_t kMonthsInYear = 12;
 constexpr uint64_t kLastUnicastOctet = 223;
 
 // The first octets of the address, the gateway and the name server; the subnet mask's is free.
@@ -16,7 +20,9 @@ bool StartsHostAddress(LayoutItemKind kind) {
   return kind == AddressOctetKind(0) || kind == AddressOctetKind(8) || kind == AddressOctetKind(12);
 }
 
-uint8_t DaysInEditedMonth() { return DaysInMonth(gEditedTime.Year, std::clamp<uint8_t>(gEditedTime.Month, 1, 12)); }
+uint8_t DaysInEditedMonth() {
+  return DaysInMonth(gEditedTime.Year, std::clamp<uint8_t>(gEditedTime.Month, 1, kMonthsInYear));
+}
 
 constexpr NumericRange Range(uint64_t minimum, uint64_t maximum) { return {minimum, maximum, 1, DisplayMode::Signed}; }
 
@@ -25,9 +31,9 @@ constexpr NumericRange Range(uint64_t minimum, uint64_t maximum) { return {minim
 NumericRange GetFieldRange(LayoutItemKind kind) {
   switch (kind) {
     case LayoutItemKind::Year:
-      return Range(1970, 2999);
+      return Range(kFirstTypedYear, kLastTypedYear);
     case LayoutItemKind::Month:
-      return Range(1, 12);
+      return Range(1, kMonthsInYear);
     case LayoutItemKind::Day:
       return Range(1, DaysInEditedMonth());
     case LayoutItemKind::Hour:
