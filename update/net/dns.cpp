@@ -16,6 +16,10 @@ constexpr uint16_t kTypeA = 1;
 constexpr uint16_t kClassInternet = 1;
 
 constexpr size_t kHeaderSize = 12;
+// A query asks one question, and has no answer, authority or additional records.
+constexpr uint16_t kQuestionCount = 1;
+constexpr size_t kRecordCountsSize = 3 * sizeof(uint16_t);
+constexpr uint8_t kRootLabel = 0;
 constexpr size_t kTypeAndClassSize = 4;
 constexpr size_t kTimeToLiveSize = 4;
 
@@ -31,14 +35,15 @@ std::optional<Header> ReadHeader(ByteReader& message) {
 }
 
 bool BuildQuery(uint16_t id, std::string_view host, PacketWriter& query) {
-  query.U16BigEndian(id).U16BigEndian(kFlagRecursionDesired).U16BigEndian(1).Bytes(std::array<uint8_t, 6>{});
+  query.U16BigEndian(id).U16BigEndian(kFlagRecursionDesired).U16BigEndian(kQuestionCount);
+  query.Bytes(std::array<uint8_t, kRecordCountsSize>{});
   while (!host.empty()) {
     const std::string_view label = host.substr(0, host.find('.'));
     if (label.empty() || label.size() > kMaxLabelLength) return false;
     query.U8(label.size()).Bytes(ElementBytes(label));
     host.remove_prefix(std::min(label.size() + 1, host.size()));
   }
-  query.U8(0).U16BigEndian(kTypeA).U16BigEndian(kClassInternet);
+  query.U8(kRootLabel).U16BigEndian(kTypeA).U16BigEndian(kClassInternet);
   return query.size() <= kMaxQuerySize;
 }
 
@@ -47,7 +52,7 @@ bool IsCompressionPointer(uint8_t length) { return length >= 0xC0; }
 // Steps over a name without following it: a compression pointer always ends one.
 bool SkipName(ByteReader& message) {
   while (const auto length = message.U8()) {
-    if (*length == 0) return true;
+    if (*length == kRootLabel) return true;
     if (IsCompressionPointer(*length)) return message.Skip(1);
     if (!message.Skip(*length)) return false;
   }
