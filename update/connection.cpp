@@ -22,8 +22,12 @@ struct UpdateServer {
   const char* index_folder;
 };
 
+// The factory's test mode, which is also what a board without the variable is in.
+constexpr uint8_t kFactoryTestMode = 1;
+
 UpdateServer ChooseServer() {
-  const bool factory = GetVariableAs<uint8_t>(u"FTMActiveFlag", kKoruVariableGuid).value_or(1) == 1;
+  const auto mode = GetVariableAs<uint8_t>(u"FTMActiveFlag", kKoruVariableGuid).value_or(kFactoryTestMode);
+  const bool factory = mode == kFactoryTestMode;
   return factory ? UpdateServer{kUploadHost, "/AM4/private/"} : UpdateServer{kDownloadHost, "/Z2/"};
 }
 
