@@ -36,7 +36,11 @@ EFI_STATUS TextPageDraw(TextPage& page) {
   page.ControlFrame().Draw();
   if (PageHasPendingEdit(page)) return EFI_SUCCESS;
   TextPageUpdateHelp(page);
-  TextPageSetFrameText(page, Title, kOwnHiiHandle, gSetupData.Titles.Title);
+  if (page.record.Title) {
+    TextPageSetFrameText(page, Title, page.record.Handle, page.record.Title);
+  } else {
+    TextPageSetFrameText(page, Title, kOwnHiiHandle, gSetupData.Titles.Title);
+  }
   TextPageSetFrameText(page, KeyLegend, kOwnHiiHandle, Str::TextKeyLegend);
   for (const auto& frame : page.frames) {
     if (frame->layout.kind != Controls) frame->Draw();

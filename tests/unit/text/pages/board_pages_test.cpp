@@ -32,8 +32,12 @@ struct TextPages : TextSetupTest {
 };
 
 TEST_F(TextPages, TabsGoRoundAndEscLeadsBackFromASubForm) {
+  // The title line names the page; a page without a title of its own shows setup's.
+  EXPECT_THAT(console.Row(0), MatchesRegex(" *Main"));
+  EXPECT_EQ(console.At({console.Row(1).find(" Main "), 1}).attribute, EFI_BACKGROUND_LIGHTGRAY | EFI_BLUE);
+  application->CurrentPage()->record.Title = 0;
+  Draw();
   EXPECT_THAT(console.Row(0), HasSubstr("Koru Setup"));
-  EXPECT_EQ(console.AttributeOf(u" Main "), EFI_BACKGROUND_LIGHTGRAY | EFI_BLUE);
   Press(kLeft);
   EXPECT_EQ(Form(), kFavorites);
   Press(kLeft);
@@ -45,6 +49,7 @@ TEST_F(TextPages, TabsGoRoundAndEscLeadsBackFromASubForm) {
   Press(kEnter);
   const EFI_FORM_ID sub_form = Form();
   EXPECT_NE(sub_form, kAdvanced);
+  EXPECT_THAT(console.Row(0), MatchesRegex(" *SATA Configuration"));
   EXPECT_THAT(console.Row(1), MatchesRegex(" *Advanced"));
   Press(kRight);
   EXPECT_EQ(Form(), sub_form);
