@@ -27,12 +27,14 @@ class Tcp4pack {
 
  private:
   static constexpr uint32_t kSegmentSize = 4096;
+  // A request of this size or more is refused.
+  static constexpr size_t kRequestSize = 1024;
 
   EFI_STATUS Await(const Completion& completion, void (*while_waiting)() = nullptr);
 
   const EFI_IPv4_ADDRESS station_;
   const EFI_IPv4_ADDRESS subnet_mask_;
-  std::array<char, 1024> request_{};
+  std::array<char, kRequestSize> request_{};
   std::array<uint8_t, kSegmentSize> segment_{};
   EFI_TCP4_TRANSMIT_DATA transmit_data_{};
   EFI_TCP4_RECEIVE_DATA receive_data_{};
