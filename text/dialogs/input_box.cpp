@@ -102,7 +102,7 @@ class InputBox {
     field_offset_ = kColumnsBeforeLabel + label + kLabelGap;
     if (const size_t title = TextColumns(*frame_.title); title > frame_.width) {
       frame_.width = title + kTitleMargins;
-      field_offset_ = (frame_.width - longest - label - 2) / 2 + label;
+      field_offset_ = (frame_.width - longest - label - kLabelGap) / 2 + label;
     }
   }
 

@@ -17,6 +17,8 @@ constexpr size_t kNarrowestTwoButtonBox = 16;
 constexpr size_t kMargins = 4;
 constexpr size_t kFooterMargins = 8;
 constexpr size_t kButtonRows = 2;
+// A box type's high nibble is the message's justification.
+constexpr uint8_t kJustificationShift = 4;
 
 uint8_t AttributeOfKind(uint32_t kind) {
   switch (kind) {
@@ -77,7 +79,7 @@ EFI_STATUS TextMessageBoxDraw(TextMessageBox& box) {
   if (const EFI_STATUS status = box.TextPopup::Draw(); EFI_ERROR(status)) return status;
   DrawMessageBoxButtons(box);
   box.area.SetPosition(box.column + 1, box.row + 2);
-  TextAreaSetJustification(box.area, box.type >> 4);
+  TextAreaSetJustification(box.area, box.type >> kJustificationShift);
   box.area.Draw();
   if (box.type == kBoxNoButtons && box.footer) {
     TextPopupDrawLine(box, Ellipsize(*box.footer, box.width - 2), box.row + box.height - 1);

@@ -13,10 +13,14 @@ constexpr char16_t kNarrowMark = 0xFFF0;
 constexpr char16_t kWideMark = 0xFFF1;
 
 constexpr uint8_t kColorBits = 0x07;
+constexpr uint8_t kForegroundBits = 0x0F;
 constexpr uint8_t kBrightBit = 0x08;
 constexpr uint8_t kShadowAttribute = 0;
 
 // ECMA-48 numbers its eight colours from 30 for the foreground and from 40 for the background.
+constexpr uint8_t kFirstForegroundCode = 30;
+constexpr uint8_t kFirstBackgroundCode = 40;
+
 uint8_t UefiColor(uint8_t code, uint8_t first_code) {
   constexpr uint8_t kColors[] = {0, 4, 2, 6, 1, 5, 3, 7};
   const uint8_t index = code - first_code;
@@ -24,8 +28,10 @@ uint8_t UefiColor(uint8_t code, uint8_t first_code) {
 }
 
 uint8_t ApplyColors(uint8_t attribute, const ColorSequence& colors) {
-  if (colors.Background != kColorUnchanged) attribute = (attribute & 0x0F) | UefiColor(colors.Background, 40) << 4;
-  if (colors.Foreground != kColorUnchanged) attribute = (attribute & ~kColorBits) | UefiColor(colors.Foreground, 30);
+  if (colors.Background != kColorUnchanged)
+    attribute = (attribute & kForegroundBits) | UefiColor(colors.Background, kFirstBackgroundCode) << 4;
+  if (colors.Foreground != kColorUnchanged)
+    attribute = (attribute & ~kColorBits) | UefiColor(colors.Foreground, kFirstForegroundCode);
   if (colors.Intensity != kColorUnchanged)
     attribute = (attribute & ~kBrightBit) | (colors.Intensity & 1 ? kBrightBit : 0);
   return attribute;
