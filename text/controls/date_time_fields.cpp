@@ -84,7 +84,7 @@ EFI_TIME TextDateTimeFields::ReadTime() const {
 
 std::u16string TextDateTimeFields::FieldText(const EFI_TIME& time, size_t index) const {
   const uint32_t value = FieldValue(time, index);
-  return FieldDigits(index) == 2 ? FormatTwoDigits(value) : Format(u"%04d", value);
+  return FieldDigits(index) == kFieldDigits ? FormatTwoDigits(value) : Format(u"%04d", value);
 }
 
 EFI_STATUS TextDateTimeFields::DrawFields(const EFI_TIME& time, std::u16string_view outline,

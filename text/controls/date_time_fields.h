@@ -23,7 +23,10 @@ struct TextDateTimeFields : TextPageControl {
 
   virtual uint32_t FieldValue(const EFI_TIME& time, size_t index) const = 0;
   virtual void SetFieldValue(EFI_TIME& time, size_t index, uint32_t value) const = 0;
-  virtual size_t FieldDigits(size_t /*index*/) const { return 2; }
+  // Every field has two digits but a date's year, which has four.
+  static constexpr size_t kFieldDigits = 2;
+  static constexpr size_t kYearDigits = 4;
+  virtual size_t FieldDigits(size_t /*index*/) const { return kFieldDigits; }
   // Stores `time` with the selected field one up or down, and returns what is stored now.
   virtual EFI_TIME Step(EFI_TIME time, bool up) = 0;
 

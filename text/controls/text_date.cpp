@@ -52,7 +52,7 @@ void TextDate::SetFieldValue(EFI_TIME& date, size_t index, uint32_t value) const
   if (index == kYear) date.Year = value;
 }
 
-size_t TextDate::FieldDigits(size_t index) const { return index == kYear ? 4 : 2; }
+size_t TextDate::FieldDigits(size_t index) const { return index == kYear ? kYearDigits : kFieldDigits; }
 
 EFI_TIME TextDate::Step(EFI_TIME date, bool up) {
   EFI_TIME stepped = date;
