@@ -18,46 +18,68 @@ constexpr uint32_t Bytes(uint32_t fourth, uint32_t third, uint32_t second, uint3
   return fourth << 24 | third << 16 | second << 8 | first;
 }
 
+// Registers of a DCT channel, from the start of its function, named after the timings that each holds here.
+enum DctRegister : uint32_t {
+  kDctFirstChipSelect = 0x40,
+  kDctCommandRate = 0x94,
+  kDctCasTimings = 0x200,
+  kDctRowTimings = 0x204,
+  kDctWriteLatency = 0x20C,
+  kDctWriteRecovery = 0x22C,
+};
+
+// Registers of a UMC channel, from the start of its block on the network.
+enum UmcRegister : uint32_t {
+  kUmcClock = 0x200,
+  kUmcCasTimings = 0x204,
+  kUmcRowCycle = 0x208,
+  kUmcRowToRow = 0x20C,
+  kUmcFourActivateWindow = 0x210,
+  kUmcWriteLatency = 0x214,
+  kUmcWriteRecovery = 0x218,
+  kUmcRefresh = 0x260,
+};
+
 bool IsPopulated(uint8_t channel) { return HasDimm(2 * channel) || HasDimm(2 * channel + 1); }
 
-uint32_t DctRegister(uint32_t offset) {
+uint32_t ReadDct(uint32_t offset) {
   const BOARD_SETUP& at = OperatingPoint();
   switch (offset) {
-    case 0x40:  // the first chip select
+    case kDctFirstChipSelect:
       return 1;
-    case 0x94:
+    case kDctCommandRate:
       return (at.CommandRate - 1) << 20;
-    case 0x200:
+    case kDctCasTimings:
       return Bytes(at.RasActive, at.RasPrecharge, at.RasToCasRead, at.CasLatency);
-    case 0x204:
+    case kDctRowTimings:
       return Bytes(10, at.FourActivateWindow, at.RowToRowLong << 4 | at.RowToRowShort, at.RowCycle);
-    case 0x20C:
+    case kDctWriteLatency:
       return Bytes(0, 0, 0xA4, at.CasWriteLatency);
-    case 0x22C:
+    case kDctWriteRecovery:
       return at.WriteRecovery;
     default:
       return 0;
   }
 }
 
-uint32_t UmcRegister(uint32_t offset) {
+uint32_t ReadUmc(uint32_t offset) {
   const BOARD_SETUP& at = OperatingPoint();
   switch (offset) {
-    case 0x200:
+    case kUmcClock:
       return (MemoryMegahertz() * 3 + 100) / 200;
-    case 0x204:
+    case kUmcCasTimings:
       return Bytes(at.RasToCasWrite, at.RasToCasRead, at.RasActive, at.CasLatency);
-    case 0x208:
+    case kUmcRowCycle:
       return Bytes(0, at.RasPrecharge, 0, at.RowCycle);
-    case 0x20C:
+    case kUmcRowToRow:
       return Bytes(10, 0, at.RowToRowLong, at.RowToRowShort);
-    case 0x210:
+    case kUmcFourActivateWindow:
       return at.FourActivateWindow;
-    case 0x214:
+    case kUmcWriteLatency:
       return Bytes(0, 10, 4, at.CasWriteLatency);
-    case 0x218:
+    case kUmcWriteRecovery:
       return at.WriteRecovery;
-    case 0x260:
+    case kUmcRefresh:
       return 214 << 22 | 347 << 11 | at.RefreshCycle;
     default:
       return 0;
@@ -75,7 +97,7 @@ class MemoryController final : public RegisterDevice {
     // The first look finds the access still under way.
     if (at == kIndirectIndex) return std::exchange(indirect_, indirect_ | kIndirectDone);
     if (at == kIndirectData) return indirect_ & kIndirectDone ? kDriveStrength : 0;
-    if (at - kDct < kDctSize) return IsPopulated(select_ & 1) ? DctRegister(at - kDct) : 0;
+    if (at - kDct < kDctSize) return IsPopulated(select_ & 1) ? ReadDct(at - kDct) : 0;
     return std::nullopt;
   }
 
@@ -97,7 +119,7 @@ class MemoryController final : public RegisterDevice {
     const bool crossed = kind == 2 || kind == 5;
     const uint32_t base = network_ & ~(kUmcSize - 1);
     if (base != kFirstUmc && base != kSecondUmc) return UINT32_MAX;
-    return IsPopulated((base == kSecondUmc) != crossed) ? UmcRegister(network_ - base) : 0;
+    return IsPopulated((base == kSecondUmc) != crossed) ? ReadUmc(network_ - base) : 0;
   }
 
   uint32_t network_ = 0;

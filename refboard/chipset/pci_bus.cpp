@@ -23,16 +23,36 @@ DevicePathPtr Below(const DevicePathPtr& path, PciSlot slot) {
   return EfiAppendDevicePathNode(path.get(), &node.Header);
 }
 
+// The function that a configuration access reaches, if it is one of ours, and the register within it.
+struct ConfigTarget {
+  const PciFunction* function;
+  size_t offset;
+};
+
+// The window gives each bus 1 MiB, each device 32 KiB and each function 4 KiB of registers.
+ConfigTarget InWindow(uint64_t at) {
+  constexpr unsigned kBusShift = 20, kDeviceShift = 15, kFunctionShift = 12;
+  constexpr uint64_t kDeviceMask = 0x1F, kFunctionMask = 0x7, kOffsetMask = 0xFFF;
+  const PciSlot slot = {uint8_t(at >> kDeviceShift & kDeviceMask), uint8_t(at >> kFunctionShift & kFunctionMask)};
+  return {PciFunction::Find(at >> kBusShift, slot), at & kOffsetMask};
+}
+
+// The root bridge packs the bus, the device, the function and the register into a byte each.
+ConfigTarget ThroughRoot(uint64_t address) {
+  constexpr unsigned kBusShift = 24, kDeviceShift = 16, kFunctionShift = 8;
+  const PciSlot slot = {uint8_t(address >> kDeviceShift), uint8_t(address >> kFunctionShift)};
+  return {PciFunction::Find(address >> kBusShift, slot), uint8_t(address)};
+}
+
 // All registers are read-only, and no access may get through to whatever QEMU has mapped here.
 class ConfigWindow final : public RegisterDevice {
  public:
   std::optional<uint64_t> Read(RegisterSpace space, uint64_t address, size_t width) override {
     if (!Covers(space, address)) return std::nullopt;
-    const uint64_t at = address - kConfigWindow;
-    const PciFunction* function = PciFunction::Find(at >> 20, {uint8_t(at >> 15 & 0x1F), uint8_t(at >> 12 & 7)});
+    const ConfigTarget target = InWindow(address - kConfigWindow);
     uint64_t value = 0;
-    if (!function) return UINT64_MAX >> (64 - 8 * width);
-    function->Read(at & 0xFFF, width, &value);
+    if (!target.function) return UINT64_MAX >> (64 - 8 * width);
+    target.function->Read(target.offset, width, &value);
     return value;
   }
 
@@ -46,8 +66,8 @@ class ConfigWindow final : public RegisterDevice {
 
 EFI_STATUS ReadThroughRoot(RootBridge* root, EFI_PCI_IO_PROTOCOL_WIDTH width, uint64_t address, size_t count,
                            void* buffer) {
-  const PciFunction* function = PciFunction::Find(address >> 24, {uint8_t(address >> 16), uint8_t(address >> 8)});
-  if (function) return function->Read(address & 0xFF, count << width, buffer);
+  const ConfigTarget target = ThroughRoot(address);
+  if (target.function) return target.function->Read(target.offset, count << width, buffer);
   return gFirmwareRead ? gFirmwareRead(root, width, address, count, buffer) : EFI_NOT_FOUND;
 }
 
