@@ -43,7 +43,9 @@ EFI_STATUS LogLeastAndReadKey(KEYCODE_INPUT_PROTOCOL* input, KEYCODE_KEY_DATA* k
 }  // namespace
 
 uint64_t FreeKibibytes() {
-  static uint8_t map[0x8000];
+  // Room for some 680 descriptors of the usual size.
+  constexpr size_t kMapCapacity = 32 * 1024;
+  static uint8_t map[kMapCapacity];
   size_t size = sizeof map;
   size_t key = 0;
   size_t stride = 0;
@@ -55,7 +57,7 @@ uint64_t FreeKibibytes() {
     const auto& range = *reinterpret_cast<const EFI_MEMORY_DESCRIPTOR*>(map + offset);
     if (range.Type == EfiConventionalMemory) pages += range.NumberOfPages;
   }
-  return pages * 4;
+  return pages * (EFI_PAGE_SIZE / 1024);
 }
 
 void TraceLeastMemory() {

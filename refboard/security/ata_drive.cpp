@@ -30,8 +30,9 @@ constexpr size_t kModelLength = 40;
 
 // FNV-1a.
 uint64_t Digest(const ATA_PASSWORD_BLOCK& block) {
-  uint64_t digest = 0xCBF29CE484222325;
-  for (uint8_t byte : block.Password) digest = (digest ^ byte) * 0x100000001B3;
+  constexpr uint64_t kOffsetBasis = 0xCBF29CE484222325, kPrime = 0x100000001B3;
+  uint64_t digest = kOffsetBasis;
+  for (uint8_t byte : block.Password) digest = (digest ^ byte) * kPrime;
   return digest;
 }
 
@@ -63,9 +64,11 @@ uint16_t AtaDrive::SecurityStatus() const {
 void AtaDrive::Identify(MutableByteSpan data) const {
   constexpr uint16_t kAllSataSpeeds = 0x000E, kSettingsPreservation = 0x0040, kValidWith48BitAddresses = 0x4400;
   constexpr uint16_t kTwoMinutes = 1, kSolidState = 1;
+  // A drive too large for 28-bit addresses reports the most that they reach.
+  constexpr uint32_t kMost28BitSectors = 0x0FFFFFFF;
   std::fill(data.begin(), data.end(), 0);
   for (size_t i = 0; i < kModelLength; ++i) WriteAt(data, 2 * kModel + (i ^ 1), model_[i]);
-  WriteAt(data, 2 * kSectors28, uint32_t{0x0FFFFFFF});
+  WriteAt(data, 2 * kSectors28, kMost28BitSectors);
   WriteAt(data, 2 * kSataCapabilities, kAllSataSpeeds);
   WriteAt(data, 2 * kSataFeatures, kSettingsPreservation);
   WriteAt(data, 2 * kCommandSets, kValidWith48BitAddresses);

@@ -16,9 +16,9 @@ namespace {
 class TpmHeader final : public RegisterDevice {
  public:
   std::optional<uint64_t> Read(RegisterSpace space, uint64_t address, size_t) override {
-    constexpr uint8_t kValidAndEstablished = 0x81;
+    constexpr uint8_t kValidAndEstablished = 0x81, kNoModule = 0xFF;
     if (space != RegisterSpace::Memory || address != kTpmAccessRegister) return std::nullopt;
-    return Option("tpm-module") ? kValidAndEstablished : 0xFF;
+    return Option("tpm-module") ? kValidAndEstablished : kNoModule;
   }
 };
 
