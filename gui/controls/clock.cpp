@@ -1,16 +1,15 @@
 #include "gui/controls/clock.h"
 
+#include "engine/hii/hii_strings.h"
 #include "gui/controls/button.h"
 #include "gui/controls/value_text.h"
 #include "gui/screen.h"
 #include "gui/text_label.h"
 #include "platform/base/weekday.h"
 #include "platform/uefi/services.h"
+#include "resources/strings.h"
 
 namespace {
-
-constexpr std::u16string_view kWeekdays[] = {u"Sunday",   u"Monday", u"Tuesday", u"Wednesday",
-                                             u"Thursday", u"Friday", u"Saturday"};
 
 constexpr int32_t kTimeTextSize = 32;
 constexpr int32_t kTimeWidth = 82;
@@ -85,7 +84,8 @@ void CClock::OnTick() {
   const ValueData time = ValueData::FromTime(now);
   ShowText(*date_label_, *FormatValueText(time, ValueKind::Date));
   ShowText(*time_label_, *FormatValueText(time, ValueKind::TimeWithoutSeconds));
-  ShowText(*weekday_label_, kWeekdays[GetDayOfWeek(now) % std::size(kWeekdays)]);
+  // The weekday's name follows the language, which may change while the clock runs.
+  ShowText(*weekday_label_, HiiText(static_cast<EFI_STRING_ID>(Str::Sunday + GetDayOfWeek(now))));
 }
 
 void CClock::SetState(ControlState state) {

@@ -1,3 +1,6 @@
+#include "engine/engine_state.h"
+#include "engine/hii/hii_protocols.h"
+#include "engine/hii/languages.h"
 #include "gui/controls/animated_image.h"
 #include "gui/controls/clock.h"
 #include "gui/controls/dial_gauge.h"
@@ -223,7 +226,12 @@ TEST_F(Dial, TurnsItsNeedleAlongThePaintedArc) {
   EXPECT_EQ(ColourAt(dial, 50, 50), 3u);
 }
 
-using Clock = ControlFixture;
+struct Clock : ControlFixture {
+  Clock() {
+    gEngineHiiHandle = fake::Firmware().hii.Add(DriverStringPackage());
+    LocateHiiProtocols();
+  }
+};
 
 TEST_F(Clock, FollowsTheRealTimeClockAndKeepsItsTextsWhenThatFails) {
   fake::RealTimeClock& rtc = fake::Firmware().rtc;
@@ -240,6 +248,17 @@ TEST_F(Clock, FollowsTheRealTimeClockAndKeepsItsTextsWhenThatFails) {
   rtc.status = EFI_DEVICE_ERROR;
   Wait(200);
   EXPECT_EQ(shown(), u"Sunday 12/20/2026 00:00");
+}
+
+TEST_F(Clock, NamesTheWeekdayInTheLanguageInUse) {
+  fake::Firmware().rtc.Set({2026, 12, 22, 10, 0, 0, 0, 0, 0, 0, 0});
+  auto& clock = Add<CClock>({});
+  Wait(150);
+  EXPECT_EQ(clock.GetWeekdayLabel().GetText(), u"Tuesday");
+  SetDisplayLanguage("de-DE");
+  Wait(150);
+  EXPECT_EQ(clock.GetWeekdayLabel().GetText(), u"Dienstag") << "a new language shows without a new page";
+  SetDisplayLanguage("en-US");
 }
 
 TEST_F(Clock, ItsButtonShowsTheIconAndReportsOneClick) {
