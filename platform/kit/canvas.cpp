@@ -22,12 +22,21 @@ void ForEachRun(const Rect& area, Work work) {
   }
 }
 
-// The weight of `second` is in 0..256.
+// Mixing weights, and positions between pixels, are in 1/256.
+constexpr uint32_t kWeightBits = 8;
+constexpr uint32_t kFullWeight = 1u << kWeightBits;
+constexpr int32_t kFractionMask = kFullWeight - 1;
+
+// Positions that the glyph pen and the transformed drawing step through are in 1/65536 pixel.
+constexpr int32_t kFixedBits = 16;
+constexpr float kFixedOne = 1 << kFixedBits;
+
+// The weight of `second` is in 0..kFullWeight.
 Pixel Mix(Pixel first, Pixel second, uint32_t weight) {
   constexpr uint32_t kEvenBytes = 0x00FF00FF;
   if (first == second) return first;
-  const uint32_t red_blue = (first & kEvenBytes) * (256 - weight) + (second & kEvenBytes) * weight;
-  const uint32_t alpha_green = (first >> 8 & kEvenBytes) * (256 - weight) + (second >> 8 & kEvenBytes) * weight;
+  const uint32_t red_blue = (first & kEvenBytes) * (kFullWeight - weight) + (second & kEvenBytes) * weight;
+  const uint32_t alpha_green = (first >> 8 & kEvenBytes) * (kFullWeight - weight) + (second >> 8 & kEvenBytes) * weight;
   return (red_blue >> 8 & kEvenBytes) | (alpha_green & ~kEvenBytes);
 }
 
@@ -36,8 +45,8 @@ PointF PixelCentre(int32_t x, int32_t y) { return {static_cast<float>(x) + 0.5f,
 Pixel GradientPixel(const RadialGradient& gradient, PointF at) {
   const float dx = at.x - gradient.centre.x;
   const float dy = at.y - gradient.centre.y;
-  const int32_t weight = RoundToInt(256 * std::sqrt(dx * dx + dy * dy) / gradient.radius);
-  return Mix(Premultiply(gradient.inner), Premultiply(gradient.outer), std::clamp(weight, 0, 256));
+  const int32_t weight = RoundToInt(kFullWeight * std::sqrt(dx * dx + dy * dy) / gradient.radius);
+  return Mix(Premultiply(gradient.inner), Premultiply(gradient.outer), std::clamp<int32_t>(weight, 0, kFullWeight));
 }
 
 // Reads a rectangle of a bitmap between its pixels.
@@ -47,17 +56,18 @@ class BilinearSampler {
   BilinearSampler(const Bitmap& bitmap, const Rect& source, bool soft_edges)
       : bitmap_(bitmap), source_(source), soft_edges_(soft_edges) {}
 
-  // In 1/256 pixel, from the centre of the bitmap's first pixel.
+  // From the centre of the bitmap's first pixel.
   Pixel Sample(int32_t x, int32_t y) const {
-    const int32_t column = x >> 8;
-    const int32_t row = y >> 8;
+    const int32_t column = x >> kWeightBits;
+    const int32_t row = y >> kWeightBits;
+    const uint32_t across = x & kFractionMask, down = y & kFractionMask;
     if (column >= source_.left && row >= source_.top && column + 1 < source_.right && row + 1 < source_.bottom) {
       const Pixel* upper = bitmap_.Row(row) + column;
       const Pixel* lower = upper + bitmap_.Width();
-      return Mix(Mix(upper[0], upper[1], x & 0xFF), Mix(lower[0], lower[1], x & 0xFF), y & 0xFF);
+      return Mix(Mix(upper[0], upper[1], across), Mix(lower[0], lower[1], across), down);
     }
-    return Mix(Mix(At(column, row), At(column + 1, row), x & 0xFF),
-               Mix(At(column, row + 1), At(column + 1, row + 1), x & 0xFF), y & 0xFF);
+    return Mix(Mix(At(column, row), At(column + 1, row), across),
+               Mix(At(column, row + 1), At(column + 1, row + 1), across), down);
   }
 
  private:
@@ -71,7 +81,7 @@ class BilinearSampler {
   bool soft_edges_;
 };
 
-int64_t ToFixed(float value) { return static_cast<int64_t>(std::clamp(value, -1e6f, 1e6f) * 65536); }
+int64_t ToFixed(float value) { return static_cast<int64_t>(std::clamp(value, -1e6f, 1e6f) * kFixedOne); }
 
 }  // namespace
 
@@ -180,9 +190,9 @@ float Canvas::DrawText(std::u16string_view text, PointF origin, const Font& font
   while (!text.empty()) {
     const char32_t character = TakeCodePoint(text);
     const int64_t offset = pen.Place(font.typeface->GetGlyph(character, font.size));
-    DrawGlyph(character, {origin.x + static_cast<float>(offset) / 65536, origin.y}, font, brush);
+    DrawGlyph(character, {origin.x + static_cast<float>(offset) / kFixedOne, origin.y}, font, brush);
   }
-  return static_cast<float>(pen.Position()) / 65536;
+  return static_cast<float>(pen.Position()) / kFixedOne;
 }
 
 void Canvas::DrawGlyph(char32_t character, PointF origin, const Font& font, const Brush& brush) {
@@ -293,7 +303,8 @@ void Canvas::DrawTransformed(const Bitmap& bitmap, const Rect& source, const Mat
     int64_t source_x = origin_x + xx * x + xy * y;
     int64_t source_y = origin_y + yx * x + yy * y;
     for (Pixel& pixel : run) {
-      pixel = sampler.Sample(static_cast<int32_t>(source_x >> 8), static_cast<int32_t>(source_y >> 8));
+      pixel = sampler.Sample(static_cast<int32_t>(source_x >> (kFixedBits - kWeightBits)),
+                             static_cast<int32_t>(source_y >> (kFixedBits - kWeightBits)));
       source_x += xx;
       source_y += yx;
     }
