@@ -32,6 +32,9 @@ constexpr int32_t kFrameInset = 3;
 inline constexpr EFI_GUID kDialogFont = Guid("10131007-9EDD-469F-A07A-6D875C1FF85F");
 
 constexpr auto FullScreen() { return Box(0, 0, kScreenWidth, kScreenHeight); }
+// The blank page and the dialogs with a list reach a little below the screen.
+constexpr int32_t kTallPageHeight = 786;
+constexpr auto TallScreen() { return Box(0, 0, kScreenWidth, kTallPageHeight); }
 // For an Image row.
 constexpr auto Hairline(int32_t x, int32_t y, int32_t width) { return Box(x, y, width, 1) + Background(kHairline); }
 constexpr auto Icon(PictureId id, int32_t size = 16) { return PictureSize(size, size) + Picture(id); }

@@ -103,7 +103,7 @@ constexpr auto Separator(StyleId id, int32_t column, int32_t y) {
 
 // clang-format off
 constexpr auto kStyles = StyleTable(
-    Style(kFrame, dialog_look::TallFrame(), Set(Property::TickPeriod, 10)),
+    Style(kFrame, theme::TallScreen(), Set(Property::TickPeriod, 10)),
     Style(kShade, theme::Backdrop()),
     Style(kBand, theme::DialogBand(351, 216)),
     Style(kTitle, At(254, 224), dialog_look::Heading(512)),

@@ -10,7 +10,6 @@ constexpr int32_t kBandTop = 229;
 constexpr int32_t kColumnLeft = 256;
 constexpr int32_t kColumnWidth = 512;
 
-constexpr auto TallFrame() { return Box(0, 0, theme::kScreenWidth, 786); }
 constexpr auto Heading(int32_t width) { return theme::DialogText(width, theme::kTitle); }
 constexpr auto Body(int32_t width) { return theme::DialogText(width, theme::kMedium); }
 

@@ -51,7 +51,7 @@ constexpr LayoutTemplateEntry kTemplate[] = {
 
 // clang-format off
 constexpr auto kStyles = StyleTable(
-    Style(kFrame, dialog_look::TallFrame()),
+    Style(kFrame, theme::TallScreen()),
     Style(kBackdrop, theme::Backdrop()),
     Style(kBand, At(0, dialog_look::kBandTop), Width(theme::kScreenWidth), FitHeight(), Background(theme::kBand),
           GridLayout(dialog_look::kColumnLeft, 5)),

@@ -39,7 +39,7 @@ constexpr LayoutTemplateEntry kTemplate[] = {
 
 // clang-format off
 constexpr auto kStyles = StyleTable(
-    Style(kFrame, dialog_look::TallFrame()),
+    Style(kFrame, theme::TallScreen()),
     Style(kBackdrop, theme::Backdrop()),
     Style(kBand, theme::DialogBand(400)),
     Style(kTitle, At(222, 239), dialog_look::Heading(512)),

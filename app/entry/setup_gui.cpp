@@ -40,7 +40,7 @@ constexpr EFI_GUID kFontFiles[] = {theme::kDialogFont, Guid("5C617E2E-B148-41C2-
 
 constexpr StyleId kBlank = 4352;
 constexpr LayoutTemplateEntry kBlankTemplate[] = {Panel(kBlank, 0)};
-constexpr auto kBlankStyles = Style(kBlank, Box(0, 0, 1024, 786), Background(theme::kBlack));
+constexpr auto kBlankStyles = Style(kBlank, theme::TallScreen(), Background(theme::kBlack));
 
 EFI_STATUS IgnoreProgressBox(size_t, size_t, size_t, size_t, size_t) { return EFI_SUCCESS; }
 EFI_STATUS IgnoreProgressStep() { return EFI_SUCCESS; }

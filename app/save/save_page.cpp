@@ -78,7 +78,7 @@ constexpr LayoutTemplateEntry kTemplate[] = {
 
 // clang-format off
 constexpr auto kStyles = StyleTable(
-    Style(kFrame, dialog_look::TallFrame()),
+    Style(kFrame, theme::TallScreen()),
     Style(kBackdrop, theme::Backdrop()),
     Style(kBand, theme::DialogBand(410)),
     Style(kColumn, Box(dialog_look::kColumnLeft, 239, kColumnWidth, 360), GridLayout(0, 0, 0, 4)),

@@ -55,7 +55,7 @@ constexpr LayoutTemplateEntry kTemplate[] = {
 
 // clang-format off
 constexpr auto kStyles = StyleTable(
-    Style(kFrame, dialog_look::TallFrame()),
+    Style(kFrame, theme::TallScreen()),
     Style(kBackdrop, theme::Backdrop()),
     Style(kBand, theme::DialogBand(410)),
     Style(kColumn, Box(dialog_look::kColumnLeft, 239, dialog_look::kColumnWidth, 340)),
