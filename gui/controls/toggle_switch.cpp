@@ -1,7 +1,9 @@
 #include "gui/controls/toggle_switch.h"
 
+#include "engine/hii/hii_strings.h"
 #include "gui/screen.h"
 #include "gui/text_label.h"
+#include "resources/strings.h"
 
 namespace {
 
@@ -70,7 +72,7 @@ void CToggleSwitch::ApplyProperties(PropertyList properties) {
   for (CTextLabel* label : {left_label_, right_label_}) ApplyFont(*label);
   OnWidthChanged();
   OnHeightChanged();
-  ShowLabels(u"On", u"Off");
+  ShowLabels();
   UpdateStateColors();
 }
 
@@ -78,14 +80,14 @@ void CToggleSwitch::SetValueData(ValueData value) {
   CControl::SetValueData(std::move(value));
   if (!GetValueData()) return;
   on_ = GetValueData().Number(1) != 0;
-  if (labels_ != SwitchLabels::None) ShowLabels(u"ON", u"OFF");
+  if (labels_ != SwitchLabels::None) ShowLabels();
 }
 
-// The texts that were chosen first stay.
-void CToggleSwitch::ShowLabels(std::u16string_view on, std::u16string_view off) {
+// The texts are read once, in the language of the page that shows the switch.
+void CToggleSwitch::ShowLabels() {
   if (left_text_.empty()) {
-    left_text_ = labels_ == SwitchLabels::OnOff ? on : u"PWM";
-    right_text_ = labels_ == SwitchLabels::OnOff ? off : u"DC";
+    left_text_ = labels_ == SwitchLabels::OnOff ? HiiText(Str::SwitchOn) : u"PWM";
+    right_text_ = labels_ == SwitchLabels::OnOff ? HiiText(Str::SwitchOff) : u"DC";
   }
   left_label_->SetText(left_text_);
   right_label_->SetText(right_text_);

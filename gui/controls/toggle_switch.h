@@ -2,6 +2,8 @@
 // picture follows at the SetState that comes after the value.
 #pragma once
 
+#include <string>
+
 #include "gui/controls/responsive_control.h"
 
 class CToggleSwitch : public CResponsiveControl {
@@ -35,15 +37,15 @@ class CToggleSwitch : public CResponsiveControl {
   };
 
   CTextLabel* CreateLabel();
-  void ShowLabels(std::u16string_view on, std::u16string_view off);
+  void ShowLabels();
   std::optional<ControlImage> PictureFor(Look look) const;
 
   CView* state_view_;
   CTextLabel* left_label_;
   CTextLabel* right_label_;
   SwitchLabels labels_ = SwitchLabels::OnOff;
-  std::u16string_view left_text_;
-  std::u16string_view right_text_;
+  std::u16string left_text_;
+  std::u16string right_text_;
   PerLook<PicturePair> pictures_;
   uint32_t inactive_colour_ = 0;
   bool on_ = false;

@@ -1,3 +1,6 @@
+#include "engine/engine_state.h"
+#include "engine/hii/hii_protocols.h"
+#include "engine/hii/languages.h"
 #include "gui/controls/animated_image.h"
 #include "gui/controls/button.h"
 #include "gui/controls/clock.h"
@@ -240,7 +243,12 @@ TEST_F(ImageButton, HasOneSetOfPicturesForEachToggleState) {
   EXPECT_THAT(InEveryLook(button, look), ElementsAre(40, 42, 50, 50, 40));
 }
 
-using Switch = ControlFixture;
+struct Switch : ControlFixture {
+  Switch() {
+    gEngineHiiHandle = fake::Firmware().hii.Add(DriverStringPackage());
+    LocateHiiProtocols();
+  }
+};
 
 TEST_F(Switch, AsksForTheOtherValueAndShowsOnlyWhatItIsGiven) {
   auto& toggle = Add<CToggleSwitch>({{OnImage, 1}, {OffImage, 2}, {FocusedOnImage, 3}, {FocusedOffImage, 4}});
@@ -285,6 +293,9 @@ TEST_F(Switch, CentresALabelOnEachHalf) {
   auto& toggle = Add<CToggleSwitch>({});
   toggle.SetValueData(ValueData::FromNumber(1, 1));
   EXPECT_EQ(toggle.GetLeftLabel().GetText(), u"On");
+  SetDisplayLanguage("ru-RU");
+  EXPECT_EQ(Add<CToggleSwitch>({}).GetRightLabel().GetText(), u"Выкл") << "a switch speaks the page's language";
+  SetDisplayLanguage("en-US");
   const Rect off = toggle.GetRightLabel().GetView()->GetBounds();
   EXPECT_NEAR(off.left + off.right, 2 * 250, 1);
   EXPECT_NEAR(off.top + off.bottom, 2 * 120, 1);
