@@ -4,6 +4,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <map>
@@ -79,7 +80,7 @@ CleanRun Read(FILE* file) {
   memcpy(&run.outcome, outcome.data(), std::min(outcome.size(), sizeof run.outcome));
   const std::string ends = ReadBytes(file);
   run.stretch_ends.resize(ends.size() / sizeof(size_t));
-  memcpy(run.stretch_ends.data(), ends.data(), ends.size());
+  if (!ends.empty()) memcpy(run.stretch_ends.data(), ends.data(), ends.size());
   for (std::string name; !(name = ReadBytes(file)).empty();) {
     const std::string guid = ReadBytes(file);
     const std::string attributes = ReadBytes(file);
@@ -142,11 +143,17 @@ struct MainRoad : SetupTest, testing::WithParamInterface<Failure> {
     return ends;
   }
 
-  // In a child process, which is a boot of its own.
+  // In a child process, which is a boot of its own. A busy machine may refuse a process for a moment.
   CleanRun TravelCleanly(const Way& way) {
     FILE* report = std::tmpfile();
+    if (!report) fake::Fault("no file for the clean run's report");
     std::fflush(nullptr);
-    const pid_t child = fork();
+    pid_t child = fork();
+    for (int attempt = 0; child < 0 && (errno == EAGAIN || errno == ENOMEM) && attempt < 100; ++attempt) {
+      usleep(100'000);
+      child = fork();
+    }
+    if (child < 0) fake::Fault(std::string("cannot start the clean run: ") + std::strerror(errno));
     if (child == 0) {
       CleanRun run;
       run.stretch_ends = Travel(way);
@@ -157,8 +164,10 @@ struct MainRoad : SetupTest, testing::WithParamInterface<Failure> {
       _exit(0);
     }
     int status = 0;
-    waitpid(child, &status, 0);
-    EXPECT_EQ(status, 0) << "the clean run failed";
+    while (waitpid(child, &status, 0) < 0) {
+      if (errno != EINTR) fake::Fault(std::string("lost the clean run: ") + std::strerror(errno));
+    }
+    if (status != 0) fake::Fault(Format("the clean run ended with status %x", status));
     std::rewind(report);
     CleanRun run = Read(report);
     std::fclose(report);
