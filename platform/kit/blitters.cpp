@@ -41,7 +41,7 @@ void BlendQuad(Pixel* destination, Quad source) {
 
 Pixel ApplyColourMatrix(Pixel pixel, const ColourMatrix& matrix) {
   const auto alpha = static_cast<float>(AlphaOf(pixel));
-  const float unmultiply = alpha > 0 ? 255 / alpha : 0;
+  const float unmultiply = alpha > 0 ? kFullAlpha / alpha : 0;
   const float red = static_cast<float>(pixel >> 16 & 0xFF) * unmultiply;
   const float green = static_cast<float>(pixel >> 8 & 0xFF) * unmultiply;
   const float blue = static_cast<float>(pixel & 0xFF) * unmultiply;
@@ -71,7 +71,7 @@ bool AreOpaque(const Pixel* pixels, size_t count) {
     constexpr int kAlphaBytes = 0x8888;
     if ((_mm_movemask_epi8(_mm_cmpeq_epi8(all, _mm_set1_epi32(-1))) & kAlphaBytes) != kAlphaBytes) return false;
   }
-  return std::all_of(pixels, pixels + count, [](Pixel pixel) { return AlphaOf(pixel) == 255; });
+  return std::all_of(pixels, pixels + count, [](Pixel pixel) { return AlphaOf(pixel) == kFullAlpha; });
 }
 
 void ScalePixels(Pixel* pixels, size_t count, uint8_t factor) {
@@ -82,7 +82,7 @@ void ScalePixels(Pixel* pixels, size_t count, uint8_t factor) {
 
 void ScalePixels(Pixel* pixels, size_t count, const uint8_t* factors) {
   for (size_t i = 0; i < count; ++i) {
-    if (factors[i] != 255) pixels[i] = ScalePixel(pixels[i], factors[i]);
+    if (factors[i] != kFullAlpha) pixels[i] = ScalePixel(pixels[i], factors[i]);
   }
 }
 
@@ -108,7 +108,7 @@ void BlendPixels(Pixel* destination, size_t count, const Pixel* source) {
 }
 
 void BlendColour(Pixel* destination, size_t count, Pixel colour) {
-  if (AlphaOf(colour) == 255) return FillPixels(destination, count, colour);
+  if (AlphaOf(colour) == kFullAlpha) return FillPixels(destination, count, colour);
   const Quad quad = Repeat(colour);
   for (; count >= kQuad; count -= kQuad, destination += kQuad) BlendQuad(destination, quad);
   for (size_t i = 0; i < count; ++i) destination[i] = SourceOver(colour, destination[i]);
@@ -122,7 +122,7 @@ void BlendColourThroughMask(Pixel* destination, size_t count, Pixel colour, cons
 // are blended in one call.
 void BlendColourThroughMask(const PixelRows& rows, Pixel colour, const uint8_t* coverage, size_t coverage_stride) {
   const Quad quad = Repeat(colour);
-  const bool opaque = AlphaOf(colour) == 255;
+  const bool opaque = AlphaOf(colour) == kFullAlpha;
   for (size_t row = 0; row < rows.height; ++row, coverage += coverage_stride) {
     Pixel* const destination = rows.first + row * rows.stride;
     size_t i = 0;

@@ -249,7 +249,7 @@ void Canvas::PaintArea(const Rect& wanted, const MaskView* mask, const Brush& br
   }
 
   const Matrix to_user = state_.matrix.Inverse().value_or(Matrix{});
-  const BitmapEffect effect{.alpha = static_cast<uint8_t>(shaded ? AlphaOf(colour) : 255)};
+  const BitmapEffect effect{.alpha = static_cast<uint8_t>(shaded ? AlphaOf(colour) : kFullAlpha)};
   ForEachRun(area, [&](int32_t x, int32_t y, std::span<Pixel> run) {
     int32_t column = x;
     for (Pixel& pixel : run)
@@ -262,7 +262,7 @@ void Canvas::PaintArea(const Rect& wanted, const MaskView* mask, const Brush& br
 // Spoils the row.
 void Canvas::BlendRow(int32_t x, int32_t y, std::span<Pixel> row, const BitmapEffect& effect) {
   if (effect.colour_matrix) ApplyColourMatrix(row.data(), row.size(), *effect.colour_matrix);
-  if (effect.alpha != 255) ScalePixels(row.data(), row.size(), effect.alpha);
+  if (effect.alpha != kFullAlpha) ScalePixels(row.data(), row.size(), effect.alpha);
   if (state_.clip_mask) ScalePixels(row.data(), row.size(), state_.clip_mask->View().At(x, y));
   BlendPixels(target_.Row(y) + x, row.size(), row.data());
 }
@@ -270,7 +270,7 @@ void Canvas::BlendRow(int32_t x, int32_t y, std::span<Pixel> row, const BitmapEf
 void Canvas::DrawUnscaled(const Bitmap& bitmap, const Rect& source, Point at, const BitmapEffect& effect) {
   const Rect area = BeginDrawing(Rect::FromSize(at.x, at.y, source.Width(), source.Height()));
   auto source_at = [&](int32_t x, int32_t y) { return bitmap.Row(source.top + y - at.y) + (source.left + x - at.x); };
-  if (effect.alpha != 255 || effect.colour_matrix || state_.clip_mask) {
+  if (effect.alpha != kFullAlpha || effect.colour_matrix || state_.clip_mask) {
     return ForEachRun(area, [&](int32_t x, int32_t y, std::span<Pixel> run) {
       std::memcpy(run.data(), source_at(x, y), run.size_bytes());
       BlendRow(x, y, run, effect);

@@ -15,7 +15,7 @@ class Mask;
 struct MaskView;
 
 struct BitmapEffect {
-  uint8_t alpha = 255;
+  uint8_t alpha = kFullAlpha;
   const ColourMatrix* colour_matrix = nullptr;
 };
 

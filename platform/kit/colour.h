@@ -17,6 +17,9 @@ using ColourMatrix = std::array<float, 20>;
 constexpr Colour kOpaqueBlack = 0xFF000000;
 constexpr Colour kOpaqueWhite = 0xFFFFFFFF;
 
+// The alpha, or the coverage, that hides whatever lies below.
+constexpr uint8_t kFullAlpha = 0xFF;
+
 constexpr uint32_t AlphaOf(uint32_t argb) { return argb >> 24; }
 
 // Multiplies all four channels by factor / 255, rounded to the nearest.
@@ -29,4 +32,6 @@ constexpr Pixel ScalePixel(Pixel pixel, uint32_t factor) {
 }
 
 constexpr Pixel Premultiply(Colour colour) { return ScalePixel(colour | kOpaqueBlack, AlphaOf(colour)); }
-constexpr Pixel SourceOver(Pixel source, Pixel below) { return source + ScalePixel(below, 255 - AlphaOf(source)); }
+constexpr Pixel SourceOver(Pixel source, Pixel below) {
+  return source + ScalePixel(below, kFullAlpha - AlphaOf(source));
+}

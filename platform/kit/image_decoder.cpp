@@ -9,7 +9,7 @@ Pixel ReadPixel(const uint8_t* row, size_t column, RowFormat format) {
   }
   Colour colour;
   std::memcpy(&colour, row + column * sizeof(colour), sizeof(colour));
-  return format == RowFormat::Bgrx || AlphaOf(colour) == 255 ? colour | kOpaqueBlack : Premultiply(colour);
+  return format == RowFormat::Bgrx || AlphaOf(colour) == kFullAlpha ? colour | kOpaqueBlack : Premultiply(colour);
 }
 
 }  // namespace

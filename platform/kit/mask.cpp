@@ -28,9 +28,9 @@ void BlurLine(uint8_t* line, int32_t length, size_t stride, int32_t radius, std:
 uint8_t ApplyStyle(BlurStyle style, uint8_t blurred, uint8_t shape) {
   switch (style) {
     case BlurStyle::Solid:
-      return shape + Multiply(blurred, 255 - shape);
+      return shape + Multiply(blurred, kFullAlpha - shape);
     case BlurStyle::Outer:
-      return Multiply(blurred, 255 - shape);
+      return Multiply(blurred, kFullAlpha - shape);
     case BlurStyle::Inner:
       return Multiply(blurred, shape);
     default:
