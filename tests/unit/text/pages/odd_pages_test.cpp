@@ -98,6 +98,31 @@ TEST_F(OddTextPages, WhatTheDriverRefusesOrIsReadOnlyStaysAsItWas) {
   EXPECT_THAT(driver.asked, testing::ElementsAre(Question::Guarded, Question::Refused, Question::Run));
 }
 
+TEST_F(OddTextPages, AnOrderedListShowsItsStoredPartFirstAndStoresEveryContainer) {
+  const CONTROL_INFO& sequence = Control(u"Sequence");
+  using Containers = std::array<uint8_t, 6>;
+  const auto stored = [&] {
+    Containers order{};
+    EXPECT_EQ(CacheReadValue(sequence.VariableId, GetIfrVarOffset(sequence), order.size(), order.data()), EFI_SUCCESS);
+    return order;
+  };
+  // A stale last container, which the padding of the new order clears.
+  Containers order = {3, 1, 5, 0, 0, 9};
+  ASSERT_EQ(CacheWriteValue(sequence.VariableId, GetIfrVarOffset(sequence), order.size(), order.data()), EFI_SUCCESS);
+  GoTo(u"Sequence");
+  const size_t row = console.Find(u"Sequence")->row;
+  std::vector<std::string> shown;
+  for (size_t i = 0; i < 5; ++i) shown.push_back(console.Row(row + i));
+  EXPECT_THAT(shown, testing::ElementsAre(HasSubstr("[Cy]"), HasSubstr("[Ann]"), HasSubstr("[Ed]"), HasSubstr("[Di]"),
+                                          HasSubstr("[Bob]")));
+  Press(kEnter);
+  // The first entry cannot go up; the key is taken all the same.
+  EXPECT_EQ(Act({TextAction::Kind::Key, Key(u'+')}), EFI_SUCCESS);
+  Type(u"-");
+  Press(kEsc);
+  EXPECT_EQ(stored(), (Containers{1, 3, 5, 4, 2, 0}));
+}
+
 TEST_F(OddTextPages, HomeAndEndStopAtARowTallerThanTheFrame) {
   Show(Page(2, kOddForms));
   for (const auto scan : {SCAN_END, SCAN_HOME, SCAN_UP, SCAN_HOME, SCAN_DOWN}) Press(ScanKey(scan));
