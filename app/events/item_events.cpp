@@ -112,13 +112,11 @@ void OnUnusedKey(LayoutItem& item, ItemEvent action, const ItemArgument& argumen
   using enum LayoutItemKind;
   const auto key = CEventLoop::Instance().GetKey();
   if (argument.handled) *argument.handled = true;
-  if (key.ScanCode == SCAN_F12) {  // NOLINT(bugprone-branch-clone): F12 passes the pages that take keys
-    DispatchSetupHotKey(key);
-  } else if (item.kind == FavoritesPage || item.kind == ToolPage || item.kind == ProfileDialog) {
-    item.data.handler.Run(item, action);
-  } else if (!gModalDialogActive) {
-    DispatchSetupHotKey(key);
-  }
+  // F12 passes the pages that take keys, and the modal dialogs.
+  const bool captures_screen = key.ScanCode == SCAN_F12;
+  const bool page_takes_keys = item.kind == FavoritesPage || item.kind == ToolPage || item.kind == ProfileDialog;
+  if (page_takes_keys && !captures_screen) return item.data.handler.Run(item, action);
+  if (captures_screen || !gModalDialogActive) DispatchSetupHotKey(key);
 }
 
 void NotifyIf(bool wanted, LayoutItem& item, ItemEvent event, const ItemArgument& argument) {
