@@ -13,6 +13,14 @@ INNER_VOLUME = "5D1E7A30-9C44-4B8E-A1F2-4B6F72755532"
 CRC32_SECTION = "FC1BCDB0-7D31-49AA-936A-A4600D9DD083"
 
 HEADER_SIZE = 2048
+
+# The kinds of compression section. Setup reads any kind past the standard one as LZMA.
+STORED, STANDARD, LZMA = 0, 1, 2
+# The standard format works in blocks of up to this many bytes, each with its own code tables.
+STANDARD_BLOCK_SIZE = 0x8000
+# The LZMA header that the encoder writes: five bytes of properties and a size of eight.
+LZMA_PROPERTIES_SIZE, LZMA_HEADER_SIZE = 5, 13
+
 MODEL = "ZYG VANTA Q100-K DARIVI"
 DATE = "09/17/2019"
 
@@ -22,24 +30,25 @@ def compression_section(kind, sections, packed):
 
 
 def stored(sections):
-    return compression_section(0, sections, sections)
+    return compression_section(STORED, sections, sections)
 
 
 def standard(sections):
     """UEFI's own compression format. Each byte is its own 8-bit code, which is valid but saves nothing."""
     # The three code tables: one length code that means 8, 256 literals of that length, and no match positions.
     tables = f"{0:05b}{8 + 2:05b}{256:09b}{0:04b}{0:04b}"
-    blocks = (sections[start:start + 0x8000] for start in range(0, len(sections), 0x8000))
+    blocks = (sections[start:start + STANDARD_BLOCK_SIZE] for start in range(0, len(sections), STANDARD_BLOCK_SIZE))
     bits = "".join(f"{len(block):016b}{tables}{int.from_bytes(block, 'big'):0{8 * len(block)}b}" for block in blocks)
     bits += "0" * (-len(bits) % 8)
     packed = int(bits, 2).to_bytes(len(bits) // 8, "big")
-    return compression_section(1, sections, struct.pack("<II", len(packed), len(sections)) + packed)
+    return compression_section(STANDARD, sections, struct.pack("<II", len(packed), len(sections)) + packed)
 
 
 def lzma_packed(sections):
     """The encoder leaves the size open, and firmware needs it."""
     packed = lzma.compress(sections, lzma.FORMAT_ALONE, preset=1)
-    return compression_section(2, sections, packed[:5] + struct.pack("<Q", len(sections)) + packed[13:])
+    size = struct.pack("<Q", len(sections))
+    return compression_section(LZMA, sections, packed[:LZMA_PROPERTIES_SIZE] + size + packed[LZMA_HEADER_SIZE:])
 
 
 def checked(sections):
