@@ -12,6 +12,8 @@ namespace {
 
 constexpr size_t kTabPadding = 2;
 constexpr size_t kMargins = 2;
+// A title cut short ends in "...", and its tab keeps the padding and the row's margin.
+constexpr size_t kCutTitleReserve = 3 + kTabPadding + kMargins;
 const auto kPlaceholderPackage = reinterpret_cast<EFI_HII_HANDLE>(0xFFFF);
 
 bool HasTab(const PAGE_INFO& page) {
@@ -83,7 +85,7 @@ void DrawTabs(const TextPageMenu& menu, const std::vector<std::u16string>& title
   size_t column = menu.column + 1;
   for (size_t i = run.first; i < run.end; ++i) {
     const size_t room = Minus(menu.visible_width, column);
-    const std::u16string title = Abbreviate(titles[i], room, Minus(room, 7));
+    const std::u16string title = Abbreviate(titles[i], room, Minus(room, kCutTitleReserve));
     if (i == menu.selected) {
       DrawString(column, menu.row, u' ' + title + u' ', menu.colors.TabBackground | menu.colors.TabForeground);
     } else if (!menu.on_sub_page) {
