@@ -31,9 +31,13 @@ EFI_STATUS ReadByte(REGISTER_ACCESS_PROTOCOL*, uint32_t number, uint8_t* value) 
 
 }  // namespace
 
-uint32_t ProcessorSignature() { return HexOption("cpu", 0x870F10); }
+// What the machine's options name when they name no other processor.
+constexpr uint32_t kDefaultSignature = 0x870F10;
+constexpr uint8_t kDefaultPlatform = 2;
 
-uint8_t PlatformRegister() { return HexOption("platform", 2); }
+uint32_t ProcessorSignature() { return HexOption("cpu", kDefaultSignature); }
+
+uint8_t PlatformRegister() { return HexOption("platform", kDefaultPlatform); }
 
 void InstallProcessorIdentity() {
   static Processor processor;

@@ -42,7 +42,9 @@ constexpr uint16_t kBridgeClass = 0x0604, kSataClass = 0x0106, kDisplayClass = 0
 enum Bus : uint8_t { kChipsetBus = 1, kSwitchBus, kThirdSlotBus, kFirstSlotBus, kSecondSlotBus, kCpuSataBus };
 
 const Wiring& FittedWiring() {
-  const auto wiring = std::ranges::find(kWirings, ProcessorSignature() & 0x0FFF0F00, &Wiring::signature);
+  // The extended family and model, and the family: the model and the stepping do not change the wiring.
+  constexpr uint32_t kFamilyMask = 0x0FFF0F00;
+  const auto wiring = std::ranges::find(kWirings, ProcessorSignature() & kFamilyMask, &Wiring::signature);
   return wiring != std::end(kWirings) ? *wiring : kWirings[0];
 }
 

@@ -36,13 +36,14 @@ MutableByteSpan MapSharedMemory(EFI_PCI_IO_PROTOCOL& device) {
   constexpr uint32_t kCommandRegister = 0x04;
   constexpr uint32_t kMemoryBar = 0x18;
   constexpr uint16_t kDecodeMemory = 0x0002;
+  constexpr uint64_t kBarFlags = 0xF;
   uint32_t id = 0;
   device.Pci.Read(&device, EfiPciIoWidthUint32, 0, 1, &id);
   if (id != kSharedMemoryDevice) return {};
   uint64_t address = 0;
   device.Pci.Read(&device, EfiPciIoWidthUint32, kMemoryBar, 2, &address);
   device.Pci.Write(&device, EfiPciIoWidthUint16, kCommandRegister, 1, &kDecodeMemory);
-  return {reinterpret_cast<uint8_t*>(address & ~uint64_t{0xF}), kChipSize};
+  return {reinterpret_cast<uint8_t*>(address & ~kBarFlags), kChipSize};
 }
 
 std::optional<UpdateHeader> WrittenHeader() {
