@@ -123,6 +123,20 @@ TEST_F(OddTextPages, AnOrderedListShowsItsStoredPartFirstAndStoresEveryContainer
   EXPECT_EQ(stored(), (Containers{1, 3, 5, 4, 2, 0}));
 }
 
+TEST_F(OddTextPages, AnActionTakesOnlyTheTicksThatEndItsRefreshPeriod) {
+  const std::pair<const char16_t*, std::vector<int>> cases[] = {{u"Run", {}}, {u"Poll", {4, 9, 14}}};
+  for (const auto& [prompt, taken] : cases) {
+    GoTo(prompt);
+    TextControl& action = *List().FocusedControl();
+    std::vector<int> consumed;
+    for (int tick = 0; tick < 15; ++tick) {
+      application->reader.action = {TextAction::Kind::Tick};
+      if (action.HandleAction(application->reader) == EFI_SUCCESS) consumed.push_back(tick);
+    }
+    EXPECT_EQ(consumed, taken) << Narrow(prompt);
+  }
+}
+
 TEST_F(OddTextPages, HomeAndEndStopAtARowTallerThanTheFrame) {
   Show(Page(2, kOddForms));
   for (const auto scan : {SCAN_END, SCAN_HOME, SCAN_UP, SCAN_HOME, SCAN_DOWN}) Press(ScanKey(scan));
