@@ -58,7 +58,9 @@ DevicePath DevicePath::Nvme(uint32_t name_space) const {
 
 DevicePath DevicePath::GptPartition(uint32_t number, const EFI_GUID& signature) const {
   constexpr uint8_t kGpt = 2;
-  HARDDRIVE_DEVICE_PATH node{{}, number, 2048 * uint64_t{number}, 2048, {}, kGpt, kGpt};
+  // Partition n takes the n-th mebibyte of 512-byte sectors.
+  constexpr uint64_t kSectors = 2048;
+  HARDDRIVE_DEVICE_PATH node{{}, number, kSectors * number, kSectors, {}, kGpt, kGpt};
   std::copy_n(BytesOf(signature).begin(), sizeof(signature), node.Signature);
   return Node(MEDIA_DEVICE_PATH, MEDIA_HARDDRIVE_DP, Payload(node));
 }

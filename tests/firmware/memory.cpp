@@ -29,7 +29,9 @@ EFI_STATUS FreePool(void* buffer) {
 }
 
 EFI_STATUS GetMemoryMap(size_t* size, EFI_MEMORY_DESCRIPTOR* map, size_t* key, size_t* stride, uint32_t* version) {
-  const EFI_MEMORY_DESCRIPTOR everything{EfiConventionalMemory, 0x100000, 0, kLargestBlock / EFI_PAGE_SIZE, 0};
+  // One range above the first mebibyte, as on a PC.
+  constexpr uint64_t kStart = 0x100000;
+  const EFI_MEMORY_DESCRIPTOR everything{EfiConventionalMemory, kStart, 0, kLargestBlock / EFI_PAGE_SIZE, 0};
   if (key) *key = 1;
   if (stride) *stride = sizeof(everything);
   if (version) *version = 1;

@@ -27,9 +27,11 @@ namespace {
 constexpr size_t kPassesToSettle = 3;
 constexpr uint32_t kSlideMilliseconds = 450;
 constexpr int kMaxSteps = 100;
+// Power-on settles at most this often while it waits for setup's first page.
+constexpr int kMostSettlesAtPowerOn = 1000;
 
 struct Mouse {
-  Point at = {512, 384};
+  Point at = {512, 384};  // the middle of the first graphics mode
   MOUSE_BUTTON_CODE button = MOUSE_BUTTON_NONE;
 } gMouse;
 
@@ -144,7 +146,7 @@ void SetupTest::PowerOnWith(const KEY_RECORD& key) {
   StartBoardOnce();
   machine.keyboard.Queue(key);
   Run(ProcessPostAndBoot);
-  for (int step = 0; step < 1000 && outcome == fake::Outcome::Waiting && !gShownPage; ++step) Settle();
+  for (int step = 0; step < kMostSettlesAtPowerOn && outcome == fake::Outcome::Waiting && !gShownPage; ++step) Settle();
   Settle();
 }
 
