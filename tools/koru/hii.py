@@ -12,6 +12,12 @@ PACKAGE_IMAGES = 0x06
 PACKAGE_SIMPLE_FONTS = 0x07
 PACKAGE_END = 0xDF
 
+# A package starts with its 24-bit length and its kind; a list with its GUID and 32-bit length.
+PACKAGE_HEADER_SIZE = 4
+PACKAGE_LIST_HEADER_SIZE = 20
+# A string package's header up to its language tag: the sizes, the window of language names and the name's id.
+STRING_HEADER_SIZE = 46
+
 BLOCK_END = b"\x00"
 BLOCK_UCS2 = b"\x14"
 BLOCK_SKIP2 = b"\x21"
@@ -27,12 +33,12 @@ def ucs2(text):
 
 
 def package(kind, body=b""):
-    return struct.pack("<I", kind << 24 | 4 + len(body)) + body
+    return struct.pack("<I", kind << 24 | PACKAGE_HEADER_SIZE + len(body)) + body
 
 
 def package_list(guid, packages):
     body = b"".join(packages) + package(PACKAGE_END)
-    return guid_bytes(guid) + struct.pack("<I", 20 + len(body)) + body
+    return guid_bytes(guid) + struct.pack("<I", PACKAGE_LIST_HEADER_SIZE + len(body)) + body
 
 
 def string_package(language, texts):
@@ -44,6 +50,6 @@ def string_package(language, texts):
         blocks.append(BLOCK_UCS2 + ucs2(text))
         next_id = string_id + 1
     tag = language.encode() + b"\0"
-    header_size = 46 + len(tag)
+    header_size = STRING_HEADER_SIZE + len(tag)
     header = struct.pack("<II32xH", header_size, header_size, LANGUAGE_NAME_ID) + tag
     return package(PACKAGE_STRINGS, header + b"".join(blocks) + BLOCK_END)
