@@ -135,9 +135,11 @@ class Component {
     for (size_t position = 1; position < kJpegBlockSize; ++position) {
       const auto symbol = ac_.Decode(bits);
       if (!symbol) return false;
-      position += *symbol >> 4;
+      // The high half counts the zeros that come first, and the low half is the value's category.
+      const int zeros = *symbol >> 4, category = *symbol & 0x0F;
+      position += zeros;
       if (*symbol == kEndOfBlock || position >= kJpegBlockSize) break;
-      block[kZigZag[position]] = Dequantise(bits.TakeSigned(*symbol & 0x0F), position);
+      block[kZigZag[position]] = Dequantise(bits.TakeSigned(category), position);
     }
     return true;
   }
@@ -229,12 +231,13 @@ void JpegIdct8(int16_t* values, uint32_t stride) {
   }
 }
 
-// These constants are deliberately kept although they are up to 2 % off the standard ones.
+// These weights, in 1/2^kFractionBits, are deliberately kept although they are up to 2 % off the standard ones.
 uint32_t YCbCrToRgb(int32_t y, int32_t cb, int32_t cr) {
+  constexpr int32_t kCrToRed = 23400, kCbToGreen = 5638, kCrToGreen = 11700, kCbToBlue = 28190;
   const int32_t base = y << kFractionBits;
   auto channel = [](int32_t value) { return static_cast<uint32_t>(std::clamp(value >> kFractionBits, 0, 255)); };
-  return channel(base + cr * 23400) << 16 | channel(base - cb * 5638 - cr * 11700) << 8 |
-         channel(base + (cb * 5638 >> 3) + cb * 28190);
+  return channel(base + cr * kCrToRed) << 16 | channel(base - cb * kCbToGreen - cr * kCrToGreen) << 8 |
+         channel(base + (cb * kCbToGreen >> 3) + cb * kCbToBlue);
 }
 
 bool JpegDecodeToBlt(const JpegFrame& frame, EFI_GRAPHICS_OUTPUT_BLT_PIXEL* output, uint32_t width, uint32_t height) {
