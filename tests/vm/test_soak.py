@@ -1,6 +1,7 @@
 """Random keys and pointer events over the whole setup, with a test driver's page beside the firmware's own forms.
 
-KORU_SOAK_SEED and KORU_SOAK_VM_EVENTS replay a run or make it longer: the seed is printed when the test fails."""
+The seed is fixed, so that a run of the whole suite always sends the same events. KORU_SOAK_SEED=random draws a new
+one, and KORU_SOAK_SEED and KORU_SOAK_VM_EVENTS replay a run or make it longer: the seed is printed when the test fails."""
 import os
 import random
 import time
@@ -10,6 +11,8 @@ from harness.vm import POINTER_RANGE, key_codes
 from koru.variable_store import GLOBAL_GUID
 
 DEFAULT_EVENTS = 800
+# A seed that has passed; a failure with it is a fault that came with a change.
+DEFAULT_SEED = 3585096468
 WIDTH, HEIGHT = 1024, 768
 EVENTS_BETWEEN_CHECKS = 25
 # Longer than anything that setup does between two reads of the keyboard, such as writing the scratch flash chip.
@@ -190,7 +193,8 @@ def reordered(before, now):
 
 
 def test_random_input_neither_breaks_setup_nor_stores_without_a_save(vm):
-    seed = int(os.environ.get("KORU_SOAK_SEED") or random.randrange(1 << 32))
+    asked = os.environ.get("KORU_SOAK_SEED")
+    seed = random.randrange(1 << 32) if asked == "random" else int(asked or DEFAULT_SEED)
     count = int(os.environ.get("KORU_SOAK_VM_EVENTS") or DEFAULT_EVENTS)
     replay = f"KORU_SOAK_SEED={seed} KORU_SOAK_VM_EVENTS={count} replays it"
     chance = random.Random(seed)

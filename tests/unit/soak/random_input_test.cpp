@@ -3,8 +3,10 @@
 // Each boot runs in a child process, because a reset starts the driver anew; only the non-volatile variables go on to
 // the next boot. Between two saves no variable may change in the store but for those that setup writes at once by
 // design. A crash, a sanitizer report, a leak or a hang fails the test with the seed that replays it. The events are
-// shared out between four chains of boots, which run side by side:
+// shared out between four chains of boots, which run side by side. The seed is fixed, so that a run of the whole suite
+// always sends the same events; KORU_SOAK_SEED=random draws a new one, and any number replays a run:
 //
+//   KORU_SOAK_SEED=random build/host/unit_soak
 //   KORU_SOAK_SEED=7 KORU_SOAK_EVENTS=1000000 build/host/unit_soak
 //   KORU_SOAK_SEED=7 KORU_SOAK_EVENTS=1000000 build/host/unit_soak 'Soak/Chains.*/2'
 //
@@ -19,6 +21,7 @@
 #include <cstdlib>
 #include <map>
 #include <random>
+#include <string_view>
 #include <thread>
 
 #include "app/front/front_page.h"
@@ -31,6 +34,8 @@
 namespace {
 
 constexpr uint64_t kDefaultEvents = 20000;
+// A seed that has passed; a failure with it is a fault that came with a change.
+constexpr uint64_t kDefaultSeed = 1;
 // A boot that is not reset ends with a power cut after this many events, so that every boot is short enough to replay.
 constexpr uint64_t kEventsPerBoot = 2500;
 constexpr uint64_t kEventsBetweenChecks = 20;
@@ -380,7 +385,9 @@ struct Chains : Soak, testing::WithParamInterface<uint64_t> {};
 
 TEST_P(Chains, RandomInputNeitherBreaksSetupNorStoresWithoutASave) {
   const uint64_t chain = GetParam();
-  const uint64_t seed = Setting("KORU_SOAK_SEED", std::random_device()());
+  const char* asked = std::getenv("KORU_SOAK_SEED");
+  const uint64_t seed =
+      asked && std::string_view(asked) == "random" ? std::random_device()() : Setting("KORU_SOAK_SEED", kDefaultSeed);
   const uint64_t events = Setting("KORU_SOAK_EVENTS", kDefaultEvents);
   const uint64_t total = events / kChains + (chain < events % kChains);
   std::printf("soak: seed %llu, %llu events in chain %llu\n", static_cast<unsigned long long>(seed),
