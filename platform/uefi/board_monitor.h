@@ -50,12 +50,21 @@ struct VoltageSource {
   EFI_GUID protocol;
 };
 
+// The questions of the processor's, the memory's and the chipset's own supplies.
+enum SupplyQuestion : uint16_t {
+  kCoreVoltageQuestion = 1904,
+  kSocVoltageQuestion = 1930,
+  kDramVoltageQuestion = 2003,
+  kChipsetVoltageQuestion = 2006,
+  kPllVoltageQuestion = 2009,
+};
+
 inline constexpr VoltageSource gVoltageSources[] = {
-    {1904, Guid("2AE82C66-56F0-47CC-AC88-6413DF3D2B13")},
-    {1930, Guid("6AFC9097-9A43-4BDC-80BF-487167967DB8")},
-    {2003, DRAM_VOLTAGE_PROTOCOL::kGuid},
-    {2006, Guid("D9E31335-3EAE-43A0-927D-353E730E9C02")},
-    {2009, Guid("7A820971-026C-4413-8509-D128274A2B7B")},
+    {kCoreVoltageQuestion, Guid("2AE82C66-56F0-47CC-AC88-6413DF3D2B13")},
+    {kSocVoltageQuestion, Guid("6AFC9097-9A43-4BDC-80BF-487167967DB8")},
+    {kDramVoltageQuestion, DRAM_VOLTAGE_PROTOCOL::kGuid},
+    {kChipsetVoltageQuestion, Guid("D9E31335-3EAE-43A0-927D-353E730E9C02")},
+    {kPllVoltageQuestion, Guid("7A820971-026C-4413-8509-D128274A2B7B")},
     {2028, Guid("A1A9053A-BA8A-4461-BC31-A2C9DEDEE9ED")},
     {2012, Guid("100B7135-7E0D-4F78-A011-5CBD6839E92A")},
     {2016, Guid("9655D846-8F47-4C1C-BC18-97C1837393AE")},

@@ -12,15 +12,15 @@ namespace {
 // The board has a question for only some of its supplies.
 uint64_t SupplyMillivolts(uint16_t question) {
   switch (question) {
-    case 1904:
+    case kCoreVoltageQuestion:
       return ReadSensor(MonitorRegister::CoreVoltage);
-    case 1930:
+    case kSocVoltageQuestion:
       return OperatingPoint().SocVoltage;
-    case 2003:
+    case kDramVoltageQuestion:
       return OperatingPoint().DramVoltage;
-    case 2006:
+    case kChipsetVoltageQuestion:
       return OperatingPoint().ChipsetVoltage;
-    case 2009:
+    case kPllVoltageQuestion:
       return OperatingPoint().PllVoltage;
     default:
       return 1000;
