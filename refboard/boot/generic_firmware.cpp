@@ -15,6 +15,9 @@ struct EFI_ACPI_SDT_PROTOCOL {
   EFI_STATUS (*GetAcpiTable)(size_t Index, EFI_ACPI_DESCRIPTION_HEADER** Table, uint32_t* Version, size_t* Key);
 };
 
+// The logo, setup and every boot use this mode.
+constexpr uint32_t kSetupWidth = 1024, kSetupHeight = 768;
+
 EFI_HANDLE gDisplay;
 decltype(EFI_GRAPHICS_OUTPUT_PROTOCOL::QueryMode) gQueryMode;
 
@@ -31,7 +34,7 @@ std::optional<uint32_t> FindSetupMode(EFI_GRAPHICS_OUTPUT_PROTOCOL* output) {
     PoolPtr<EFI_GRAPHICS_OUTPUT_MODE_INFORMATION> info;
     size_t size = 0;
     if (EFI_ERROR(output->QueryMode(output, mode, &size, Out(info)))) continue;
-    if (info->HorizontalResolution == 1024 && info->VerticalResolution == 768) return mode;
+    if (info->HorizontalResolution == kSetupWidth && info->VerticalResolution == kSetupHeight) return mode;
   }
   return std::nullopt;
 }

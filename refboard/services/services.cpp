@@ -50,7 +50,9 @@ class ShadowControl final : public RegisterDevice {
 };
 
 EFI_STATUS CopyToLegacyRegion(const void* data, size_t alignment, size_t length, uint64_t* address) {
-  alignas(16) static uint8_t region[1024];
+  // Room for the few small tables that drivers place there.
+  constexpr size_t kRegionSize = 1024;
+  alignas(16) static uint8_t region[kRegionSize];
   static size_t used = 0;
   const size_t start = (used + alignment - 1) / alignment * alignment;
   if (start + length > sizeof(region)) return EFI_OUT_OF_RESOURCES;
