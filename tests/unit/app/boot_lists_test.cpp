@@ -1,4 +1,7 @@
 // The rows that stand for boot options and legacy devices.
+#include <algorithm>
+#include <iterator>
+
 #include "platform/base/strings.h"
 #include "tests/support/boot_test.h"
 #include "tests/support/setup_test.h"
@@ -99,6 +102,21 @@ TEST_F(BootLists, ALegacyGroupHasAPageOfItsOwn) {
 
   SaveAndReset();
   EXPECT_EQ(FakeLegacyBios::StoredOrder(), FakeLegacyBios::OrderBytes({{BBS_HARDDISK, {1, 0}}}));
+}
+
+// Firmware that knows no USB class reports such a disk as a hard disk named for its bus.
+TEST_F(BootLists, AHardDiskGroupNamedUsbIsTitledAsUsb) {
+  const FakeLegacyBios bios(2);
+  FakeLegacyBios::StoreOrder({{BBS_HARDDISK, {0}}, {BBS_HARDDISK, {1}}});
+  StoreOption(u"Boot0004", u"USB", LegacyPath(BBS_HARDDISK));
+  StoreOption(u"Boot0005", u"USB Disk", LegacyPath(BBS_HARDDISK));
+  machine.variables.Set(u"BootOrder", kGlobalVariableGuid, ElementBytes(Words{3, 1, 2, 4, 5}));
+  EnterSetup();
+  SelectTab(u"Boot");
+  std::vector<std::u16string> titles;
+  std::ranges::copy_if(Prompts(), std::back_inserter(titles),
+                       [](const std::u16string& prompt) { return prompt.ends_with(u"BBS Priorities"); });
+  EXPECT_THAT(titles, ElementsAre(u"USB Device BBS Priorities", u"Hard Drive BBS Priorities"));
 }
 
 }  // namespace
