@@ -7,8 +7,10 @@ struct EFI_PCI_ROOT_BRIDGE_IO_PROTOCOL {
   static constexpr EFI_GUID kGuid = Guid("2F707EBB-4A1A-11D4-9A38-0090273FC14D");
   using This = EFI_PCI_ROOT_BRIDGE_IO_PROTOCOL*;
 
+  // An address packs the bus, the device, the function and the register into a byte each.
+  static constexpr unsigned kBusShift = 24, kDeviceShift = 16, kFunctionShift = 8;
   static constexpr uint64_t Address(uint8_t bus, uint8_t device, uint8_t function, uint8_t offset) {
-    return uint64_t{bus} << 24 | device << 16 | function << 8 | offset;
+    return uint64_t{bus} << kBusShift | device << kDeviceShift | function << kFunctionShift | offset;
   }
 
   EFI_HANDLE ParentHandle;

@@ -37,11 +37,9 @@ ConfigTarget InWindow(uint64_t at) {
   return {PciFunction::Find(at >> kBusShift, slot), at & kOffsetMask};
 }
 
-// The root bridge packs the bus, the device, the function and the register into a byte each.
 ConfigTarget ThroughRoot(uint64_t address) {
-  constexpr unsigned kBusShift = 24, kDeviceShift = 16, kFunctionShift = 8;
-  const PciSlot slot = {uint8_t(address >> kDeviceShift), uint8_t(address >> kFunctionShift)};
-  return {PciFunction::Find(address >> kBusShift, slot), uint8_t(address)};
+  const PciSlot slot = {uint8_t(address >> RootBridge::kDeviceShift), uint8_t(address >> RootBridge::kFunctionShift)};
+  return {PciFunction::Find(address >> RootBridge::kBusShift, slot), uint8_t(address)};
 }
 
 // All registers are read-only, and no access may get through to whatever QEMU has mapped here.
