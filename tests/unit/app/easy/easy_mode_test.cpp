@@ -217,6 +217,15 @@ TEST_F(BootIcons, ADragIsCommittedOnceAndNotAgainAfterADiscard) {
   EXPECT_EQ(Icons()[0], Name(1));
 }
 
+// An order that lost or gained an entry since the drag is not the one the icons were dragged in.
+TEST_F(BootIcons, ADragIsDroppedWhenTheOrderChangedSizeMeanwhile) {
+  DragAbove(3, 1);
+  const Words shorter = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11};
+  CacheReplaceEntry(gCurrentCache[VARIABLE_ID_BOOT_ORDER], Buffer::CopyOf(ElementBytes(shorter)));
+  Press(kF7);
+  EXPECT_EQ(Cached(), shorter);
+}
+
 TEST_F(BootIcons, ADisabledOptionHasNoIconAndStaysDisabled) {
   Press(kF7);
   CacheWriteValue(VARIABLE_ID_BOOT_ORDER, 0, sizeof gBootOrderMarker, &gBootOrderMarker);
