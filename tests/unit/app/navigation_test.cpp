@@ -73,6 +73,16 @@ TEST_F(Navigation, ASubPageShowsItsPathKeepsItsTabAndLeadsBack) {
   EXPECT_EQ(Focused(), u"USB Configuration");
 }
 
+TEST_F(Navigation, ASeparatorTextIsALineOfItsOwn) {
+  EnterSetup();
+  OpenPath({u"Advanced", u"CPU Configuration"});
+  const LayoutNode* separator = Row(u"Processor").next;
+  ASSERT_TRUE(separator && separator->first_child);
+  EXPECT_EQ(separator->first_child->widget_type, WidgetType::SeparatorLine);
+  EXPECT_EQ(separator->first_child->next, nullptr);
+  EXPECT_THAT(Texts(gCurrentFormPage->view), testing::Not(testing::Contains(u":--:")));
+}
+
 TEST_F(Navigation, TheFocusSkipsGreyedRowsAndStaysInViewOnALongPage) {
   EnterSetup();
   OpenPath({u"Advanced", u"Onboard Devices", u"Serial Port"});
