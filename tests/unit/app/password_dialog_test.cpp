@@ -1,6 +1,7 @@
 #include "app/dialogs/password_dialog.h"
 
 #include "app/layout/pages.h"
+#include "engine/forms/ifr_access.h"
 #include "engine/security/drive_security.h"
 #include "engine/security/passwords.h"
 #include "engine/settings/variable_cache.h"
@@ -55,6 +56,16 @@ TEST_F(PasswordDialog, AsksForTheCurrentPasswordOnlyWhenThereIsOne) {
   Press(fake::ScanKey(SCAN_F5));
   Press(fake::kEnter);
   EXPECT_TRUE(Opens(u"new"));
+}
+
+TEST_F(PasswordDialog, BackspaceOnNothingAndTypingBeyondTheRoomAreIgnored) {
+  OpenSecurityPage();
+  const size_t room = GetIfrMaximum(Row(u"Administrator Password").item.control->IfrOp);
+  const std::u16string typed(room + 5, u'k');
+  Activate(u"Administrator Password");
+  Fill({u"\b" + typed, typed});
+  EXPECT_TRUE(Opens(typed.substr(0, room)));
+  EXPECT_FALSE(Opens(typed.substr(0, room - 1)));
 }
 
 TEST_F(PasswordDialog, AMistakeChangesNothingAndOffersEmptyFieldsAgain) {
