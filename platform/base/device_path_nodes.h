@@ -8,7 +8,8 @@
 
 // The type's top bit is ignored.
 inline bool IsNode(const EFI_DEVICE_PATH_PROTOCOL* node, uint8_t type, uint8_t subtype) {
-  return node && (node->Type & 0x7F) == type && node->SubType == subtype;
+  constexpr uint8_t kTypeBits = 0x7F;
+  return node && (node->Type & kTypeBits) == type && node->SubType == subtype;
 }
 
 // Here the top bit counts: the firmware walks on past such a node, so it must not pass for the end of a checked path.
