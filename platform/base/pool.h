@@ -62,8 +62,8 @@ PoolPtr<char16_t[]> CopyToPool(std::u16string_view text);
 class Buffer {
  public:
   Buffer() = default;
-  Buffer(Buffer&& other) : block_(std::move(other.block_)), size_(std::exchange(other.size_, 0)) {}
-  Buffer& operator=(Buffer&& other) {
+  Buffer(Buffer&& other) noexcept : block_(std::move(other.block_)), size_(std::exchange(other.size_, 0)) {}
+  Buffer& operator=(Buffer&& other) noexcept {
     block_ = std::move(other.block_);
     size_ = std::exchange(other.size_, 0);
     return *this;
@@ -123,7 +123,7 @@ class SecretBuffer : private Buffer {
   SecretBuffer() = default;
   explicit SecretBuffer(Buffer buffer) : Buffer(std::move(buffer)) {}
   SecretBuffer(SecretBuffer&&) = default;
-  SecretBuffer& operator=(SecretBuffer&& other) {
+  SecretBuffer& operator=(SecretBuffer&& other) noexcept {
     Wipe();
     Buffer::operator=(std::move(other));
     return *this;

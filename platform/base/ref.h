@@ -34,7 +34,7 @@ class Ref {
     if (object_) object_->AddRef();
   }
   Ref(const Ref& other) : Ref(other.object_) {}
-  Ref(Ref&& other) : object_(std::exchange(other.object_, nullptr)) {}
+  Ref(Ref&& other) noexcept : object_(std::exchange(other.object_, nullptr)) {}
   template <typename U>
   Ref(const Ref<U>& other) : Ref(other.get()) {}
   ~Ref() {
