@@ -10,8 +10,14 @@ enum FanDriveMode : uint32_t { kDrivePwm = 0, kDriveDc = 1 };
 
 inline constexpr int32_t kFullFanDuty = 255;
 
-constexpr int32_t DutyFromPercent(int32_t percent) { return static_cast<int32_t>(percent * 255.0f / 100.0f + 0.5f); }
-constexpr int32_t PercentFromDuty(int32_t duty) { return static_cast<int32_t>(duty * 100.0f / 255.0f + 0.5f); }
+// Half up, for values that are never negative. In whole numbers, because in floats `+ 0.5` misrounds the value just
+// below a half, and large values lose their last digits.
+constexpr int32_t RoundedQuotient(int64_t dividend, int64_t divisor) {
+  return static_cast<int32_t>((2 * dividend + divisor) / (2 * divisor));
+}
+
+constexpr int32_t DutyFromPercent(int32_t percent) { return RoundedQuotient(int64_t{percent} * kFullFanDuty, 100); }
+constexpr int32_t PercentFromDuty(int32_t duty) { return RoundedQuotient(int64_t{duty} * 100, kFullFanDuty); }
 
 // What the pages show and other drivers read, from the CPU fan to the pump. The two blocks before the pump's stay zero.
 inline std::array<FanCurveBlock, kWaterPump - kCpuFan + 1> gFanCurveBlocks;

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <array>
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <optional>
@@ -41,7 +42,7 @@ constexpr std::optional<size_t> FanCurveSlot(FanProfile profile) {
 
 // For a graph with 0 to 100 degrees from left to right, and full duty at the top.
 inline void FanCurveToPixels(FanCurve& curve, int32_t width, int32_t height) {
-  const auto round = [](float value) { return static_cast<int32_t>(value + 0.5f); };
+  const auto round = [](float value) { return static_cast<int32_t>(std::lround(value)); };
   const auto w = static_cast<float>(width);
   const auto h = static_cast<float>(height);
   for (int32_t& x : curve.temperature) x = round(w * static_cast<float>(x) / 100);

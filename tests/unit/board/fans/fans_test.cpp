@@ -69,6 +69,15 @@ TEST(ManualFanCurve, IsKeptInOrderAndBelowItsLimit) {
   EXPECT_THAT(curve.temperature, ElementsAre(0, 7, 12, 75, 75));
 }
 
+TEST(FanDuty, RoundsHalfUpAndEveryPercentComesBack) {
+  EXPECT_THAT((std::array{DutyFromPercent(0), DutyFromPercent(2), DutyFromPercent(10), DutyFromPercent(50),
+                          DutyFromPercent(100), PercentFromDuty(1), PercentFromDuty(2), PercentFromDuty(128)}),
+              ElementsAre(0, 5, 26, 128, 255, 0, 1, 50));
+  for (int32_t percent = 0; percent <= 100; ++percent) EXPECT_EQ(PercentFromDuty(DutyFromPercent(percent)), percent);
+  // Past what a float holds exactly.
+  EXPECT_EQ(DutyFromPercent(16'777'217), 42'781'903);
+}
+
 TEST_F(Fans, NoStoredByteProgramsAFanBelowItsMinimumDuty) {
   std::mt19937 random(1);
   for (int round = 0; round < 200; ++round) {
