@@ -8,7 +8,9 @@ class Watched {
  public:
   Watched() = default;
   Watched(const Watched&) {}
-  Watched& operator=(const Watched&) { return *this; }
+  // Watchers stay with the object that they watch, so an assignment takes none of the other's and keeps its own: there
+  // is nothing for assigning to itself to spoil.
+  Watched& operator=(const Watched&) { return *this; }  // NOLINT(bugprone-unhandled-self-assignment)
   ~Watched() { DropWatchers(); }
 
   inline void DropWatchers();
@@ -23,7 +25,7 @@ class WatcherLink {
   constexpr WatcherLink() = default;
   WatcherLink(const WatcherLink& other) { Watch(other.target_); }
   WatcherLink& operator=(const WatcherLink& other) {
-    Watch(other.target_);
+    if (this != &other) Watch(other.target_);
     return *this;
   }
   ~WatcherLink() { Watch(nullptr); }
