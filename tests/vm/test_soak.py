@@ -1,12 +1,13 @@
 """Random keys and pointer events over the whole setup, with a test driver's page beside the firmware's own forms.
 
 The seed is fixed, so that a run of the whole suite always sends the same events. KORU_SOAK_SEED=random draws a new
-one, and KORU_SOAK_SEED and KORU_SOAK_VM_EVENTS replay a run or make it longer: the seed is printed when the test fails."""
+one, and KORU_SOAK_SEED and KORU_SOAK_VM_EVENTS replay a run or make it longer: the seed is printed when the test
+fails."""
 import os
 import random
 import time
 
-from harness import boot_variables
+from harness import boot_variables, setup
 from harness.vm import POINTER_RANGE, key_codes
 from koru.variable_store import GLOBAL_GUID
 
@@ -19,6 +20,8 @@ EVENTS_BETWEEN_CHECKS = 25
 HANG_SECONDS = 120
 RESEND_SECONDS = 10
 BOOT_TO_SETUP = 1
+# What the firmware's shell writes on the serial console as it starts, before it reads a key.
+SHELL_STARTED = b"startup.nsh"
 
 KEYS = (["up"] * 12 + ["down"] * 14 + ["left"] * 8 + ["right"] * 8 + ["ret"] * 12 + ["esc"] * 5 + ["tab"] * 3
         + ["shift+tab", "pgup", "pgup", "pgdn", "pgdn", "home", "end", "delete", "backspace", "backspace"]
@@ -45,8 +48,10 @@ class Guest:
     def __init__(self, vm):
         self.vm = vm
         self.position = vm.debug_log.stat().st_size if vm.debug_log.exists() else 0
+        self.serial_start = len(vm.serial)
         names = ["key taken", "button taken", "waiting for a key", "loader", "boot flow ended", "Setup"]
         self.counts = dict.fromkeys(names, 0)
+        self.shells = 0
 
     def read_log(self):
         if self.vm.debug_log.exists():
@@ -59,12 +64,15 @@ class Guest:
                 for name in self.counts:
                     if line.startswith((f"board: {name}", f"{name}: ")):
                         self.counts[name] += 1
+        # The firmware's own shell, which the Exit tab launches, reads the console past the trace of keys and says
+        # nothing in the debug log; it tells the user on the serial console that it runs.
+        self.shells = self.vm.serial.count(SHELL_STARTED, self.serial_start)
         self.vm._check_alive()
 
     def leaving(self):
-        """Changes when the machine leaves setup: a reset waits for a key, a loader for Enter, and a boot manager whose
-        boot flow has ended halts."""
-        return self.counts["waiting for a key"], self.counts["loader"], self.counts["boot flow ended"]
+        """Changes when the machine leaves setup: a reset waits for a key, a loader for Enter, a shell for commands, and
+        a boot manager whose boot flow has ended halts."""
+        return self.counts["waiting for a key"], self.counts["loader"], self.counts["boot flow ended"], self.shells
 
     def wait_for(self, name, what, resend=None):
         """Returns a wait that is true when the log says `name` once more, and false when the machine left setup
@@ -237,3 +245,14 @@ def assert_alive(vm, guest):
         except AssertionError:
             continue
     raise AssertionError("no key changes the screen")
+
+
+def test_the_shell_of_the_exit_tab_counts_as_leaving_setup(vm):
+    """The shell reads keys that the trace never sees, so a soak that did not notice it would wait for them forever."""
+    guest = power_on(vm)
+    setup.select_tab(vm, "Exit")
+    setup.focus_row(vm, "Launch EFI Shell")
+    before = guest.leaving()
+    guest.press("ret")
+    guest.press("up")
+    assert guest.leaving()[:3] == before[:3] and guest.leaving() != before
