@@ -213,33 +213,18 @@ struct MainRoad : SetupTest, testing::WithParamInterface<Failure> {
   EFI_STATUS entry_status = EFI_SUCCESS;
 };
 
+const std::vector<Stretch> kThroughSetup = {
+    {"driver entry", &MainRoad::EnterDriver},        {"power-on into setup", &MainRoad::PowerOnIntoSetup},
+    {"opening a page", &MainRoad::OpenBootPage},     {"changing a value", &MainRoad::ToggleFastBoot},
+    {"listing the changes", &MainRoad::ListChanges}, {"saving", &MainRoad::Save}};
+const std::vector<Stretch> kToABoot = {{"driver entry", &MainRoad::EnterDriver},
+                                       {"power-on and boot", &MainRoad::PowerOnAndBoot}};
+
 const Way kWays[] = {
-    {"setup",
-     false,
-     Outcome::Reset,
-     {{"driver entry", &MainRoad::EnterDriver},
-      {"power-on into setup", &MainRoad::PowerOnIntoSetup},
-      {"opening a page", &MainRoad::OpenBootPage},
-      {"changing a value", &MainRoad::ToggleFastBoot},
-      {"listing the changes", &MainRoad::ListChanges},
-      {"saving", &MainRoad::Save}}},
-    {"boot",
-     false,
-     Outcome::Halted,
-     {{"driver entry", &MainRoad::EnterDriver}, {"power-on and boot", &MainRoad::PowerOnAndBoot}}},
-    {"setup_again",
-     true,
-     Outcome::Reset,
-     {{"driver entry", &MainRoad::EnterDriver},
-      {"power-on into setup", &MainRoad::PowerOnIntoSetup},
-      {"opening a page", &MainRoad::OpenBootPage},
-      {"changing a value", &MainRoad::ToggleFastBoot},
-      {"listing the changes", &MainRoad::ListChanges},
-      {"saving", &MainRoad::Save}}},
-    {"boot_again",
-     true,
-     Outcome::Halted,
-     {{"driver entry", &MainRoad::EnterDriver}, {"power-on and boot", &MainRoad::PowerOnAndBoot}}},
+    {"setup", false, Outcome::Reset, kThroughSetup},
+    {"boot", false, Outcome::Halted, kToABoot},
+    {"setup_again", true, Outcome::Reset, kThroughSetup},
+    {"boot_again", true, Outcome::Halted, kToABoot},
 };
 
 std::string Describe(const Store::value_type* variable) {

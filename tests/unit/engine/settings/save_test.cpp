@@ -26,6 +26,12 @@ struct Save : testing::Test, FormsRig {
   }
   uint8_t StoredAttributes(const char16_t* name) { return machine.variables.Data(name).at(0); }
   static void Choose(uint32_t id, size_t slot, uint16_t value) { CacheWriteValue(id, 2 * slot, 2, &value); }
+  void EnterSetupWithBoot0001InUseAndBoot0002Not() {
+    AddOption(kBootOptions, 1, kActive);
+    AddOption(kBootOptions, 2, 0);
+    Store(VARIABLE_ID_BOOT_ORDER, ElementBytes(Order{1, 2}));
+    EnterSetup();
+  }
 };
 
 TEST_F(Save, WritesEverythingAndNamesOnlyTheChangesThatWereLost) {
@@ -93,10 +99,7 @@ TEST_F(Save, DisabledSlotsBecomeInactiveOptions) {
 }
 
 TEST_F(Save, AnOptionGoesOutOfUseOnlyAfterTheOptionsAndTheOrderThatReplaceIt) {
-  AddOption(kBootOptions, 1, kActive);
-  AddOption(kBootOptions, 2, 0);
-  Store(VARIABLE_ID_BOOT_ORDER, ElementBytes(Order{1, 2}));
-  EnterSetup();
+  EnterSetupWithBoot0001InUseAndBoot0002Not();
   Choose(VARIABLE_ID_BOOT_ORDER, 0, 2);
   Choose(VARIABLE_ID_BOOT_ORDER, 1, kMarker);
 
@@ -114,10 +117,7 @@ TEST_F(Save, AnOptionGoesOutOfUseOnlyAfterTheOptionsAndTheOrderThatReplaceIt) {
 }
 
 TEST_F(Save, AnOptionThatCannotBeReadForWantOfMemoryIsNamedAmongTheLostChanges) {
-  AddOption(kBootOptions, 1, kActive);
-  AddOption(kBootOptions, 2, 0);
-  Store(VARIABLE_ID_BOOT_ORDER, ElementBytes(Order{1, 2}));
-  EnterSetup();
+  EnterSetupWithBoot0001InUseAndBoot0002Not();
   Choose(VARIABLE_ID_BOOT_ORDER, 1, 2);
   const size_t option_size = machine.variables.Data(u"Boot0002").size();
   machine.memory.fail_if = [option_size](size_t size) { return size == option_size; };
