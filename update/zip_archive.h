@@ -1,5 +1,6 @@
-// The update's archive: a ZIP file whose first entry is the image. Only that entry's local header is read, and its
-// data is always taken for DEFLATE; the CRC decides.
+// The update's archive: a ZIP file whose first entry is the image, stored or deflated. The entry's local header is
+// read; when it says that its sizes follow the data (as a tool writing to a pipe does), they and the CRC are taken
+// from the central directory instead. The CRC decides.
 #pragma once
 
 #include <string>
@@ -14,5 +15,6 @@ struct ZipEntry {
   Buffer contents;
 };
 
-// EFI_LOAD_ERROR when the header cannot be used, EFI_CRC_ERROR when the data is not what it describes.
+// EFI_LOAD_ERROR when the headers cannot be used (zip64 sizes among them), EFI_CRC_ERROR when the data is not what
+// they describe or is encrypted or packed by another method.
 EFI_STATUS UnpackFirstZipEntry(ByteSpan archive, ZipEntry& entry);

@@ -1,6 +1,7 @@
 #!/usr/bin/python3
-"""Writes DEFLATE streams of every block type, and an archive, into the given folder."""
+"""Writes DEFLATE streams of every block type and archives, the common tools' among them, into the given folder."""
 import random
+import shutil
 import sys
 import zlib
 from pathlib import Path
@@ -23,3 +24,6 @@ for name, data in samples.items():
         (folder / f"{name}_{kind}").write_bytes(stream + packer.flush())
 (folder / "stored").write_bytes(zlib.compress(samples["short"], 0, -15))
 (folder / "archive.zip").write_bytes(archive("folder/NEW.CAP", samples["runs"]))
+# Stored, deflated and streamed entries, and some that are refused.
+for made in (Path(__file__).parents[1] / "unit/update/net/archives").glob("*.zip"):
+    shutil.copy(made, folder)

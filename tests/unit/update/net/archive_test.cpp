@@ -4,6 +4,7 @@
 #include "platform/base/byte_reader.h"
 #include "tests/firmware/firmware.h"
 #include "tests/support/fake_network.h"
+#include "tests/support/reference_picture.h"
 #include "update/index_file.h"
 #include "update/puff.h"
 #include "update/zip_archive.h"
@@ -132,6 +133,56 @@ TEST_F(ArchiveTest, OnlyASoundFirstEntryIsUnpacked) {
     ZipEntry entry;
     EXPECT_EQ(UnpackFirstZipEntry(ElementBytes(zip), entry), status) << testing::PrintToString(zip);
     EXPECT_EQ(Frame(entry.contents.begin(), entry.contents.end()), status ? Frame() : image);
+  }
+}
+
+// The archives in archives/ were made by the common tools: see archives/make-archives.
+Frame ArchiveFile(const std::string& name) {
+  return ReadHostFile(KORU_SOURCE_DIR "/tests/unit/update/net/archives/" + name);
+}
+
+TEST_F(ArchiveTest, ArchivesOfTheCommonToolsUnpackWhicheverWayTheyWereWritten) {
+  const Frame image = ArchiveFile("NEW.CAP");
+  ASSERT_EQ(image.size(), 1020u);
+  const struct {
+    const char* file;
+    EFI_STATUS status;
+    std::u16string name = u"NEW.CAP";
+  } cases[] = {
+      {"python_deflated.zip", EFI_SUCCESS},
+      {"python_stored.zip", EFI_SUCCESS},
+      {"python_streamed_deflated.zip", EFI_SUCCESS},
+      {"python_streamed_stored.zip", EFI_SUCCESS},
+      {"zip_deflated.zip", EFI_SUCCESS},
+      {"zip_stored.zip", EFI_SUCCESS},
+      {"zip_streamed_deflated.zip", EFI_SUCCESS},
+      {"zip_streamed_stored.zip", EFI_SUCCESS},
+      {"zip_streamed_from_pipe.zip", EFI_SUCCESS, u"-"},
+      {"7z_deflated.zip", EFI_SUCCESS},
+      {"7z_stored.zip", EFI_SUCCESS},
+      {"7z_streamed_deflated.zip", EFI_SUCCESS},
+      {"refused_encrypted.zip", EFI_CRC_ERROR},
+      {"refused_aes.zip", EFI_CRC_ERROR},
+      {"refused_bzip2.zip", EFI_CRC_ERROR},
+      {"refused_zip64.zip", EFI_LOAD_ERROR},
+      {"refused_zip64_streamed.zip", EFI_LOAD_ERROR},
+  };
+  constexpr size_t kNameLength = 26, kExtraLength = 28, kNameStart = 30;
+  for (const auto& [file, status, name] : cases) {
+    SCOPED_TRACE(file);
+    const Frame zip = ArchiveFile(file);
+    ASSERT_GT(zip.size(), kNameStart);
+    ZipEntry entry;
+    EXPECT_EQ(UnpackFirstZipEntry(zip, entry), status);
+    EXPECT_TRUE(std::ranges::equal(entry.contents, status ? Frame() : image));
+    if (status) continue;
+    EXPECT_EQ(entry.name, name);
+
+    Frame damaged = zip;
+    damaged[kNameStart + *ReadAt<uint16_t>(zip, kNameLength) + *ReadAt<uint16_t>(zip, kExtraLength) + 10] ^= 0x20;
+    EXPECT_EQ(UnpackFirstZipEntry(damaged, entry), EFI_CRC_ERROR);
+    const Frame cut(zip.begin(), zip.begin() + zip.size() / 2);
+    EXPECT_EQ(UnpackFirstZipEntry(cut, entry), EFI_LOAD_ERROR);
   }
 }
 

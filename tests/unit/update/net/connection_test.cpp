@@ -6,6 +6,7 @@
 #include "platform/uefi/request_variables.h"
 #include "tests/firmware/firmware.h"
 #include "tests/support/fake_network.h"
+#include "tests/support/reference_picture.h"
 #include "update/net/dns.h"
 #include "update/net/download.h"
 
@@ -156,6 +157,7 @@ TEST_F(ConnectionTest, ResponsesAreReadHoweverTheyAreCut) {
 TEST_F(ConnectionTest, BadResponsesFailInTimeAndCopyNothing) {
   auto& stick = machine_.AddUsbStick();
   const std::string ok = "HTTP/1.1 200 OK\r\n";
+  const Frame packed_otherwise = ReadHostFile(KORU_SOURCE_DIR "/tests/unit/update/net/archives/refused_bzip2.zip");
   const struct {
     std::string response;
     bool closes;
@@ -169,6 +171,8 @@ TEST_F(ConnectionTest, BadResponsesFailInTimeAndCopyNothing) {
       {ok + "Content-Length: 9\r\n\r\nhalf", false, kHttpFailure},
       {ok + "Content-Length: 9\r\n\r\nhalf", true, EFI_CONNECTION_FIN},
       {ok + "Content-Length: 0\r\n\r\n", false, EFI_LOAD_ERROR},
+      {ok + Format("Content-Length: %u\r\n\r\n", packed_otherwise.size()) + std::string(AsText(packed_otherwise)),
+       false, EFI_CRC_ERROR},
   };
   for (const auto& [response, closes, status] : cases) {
     SCOPED_TRACE(response.substr(0, 60));
