@@ -8,8 +8,11 @@ namespace {
 
 using Pixel = BltImage::Pixel;
 
+constexpr size_t kFileHeaderSize = 14;
+// Later forms of the information header only add fields after these 40 bytes.
 constexpr uint32_t kInfoHeaderSize = 40;
 constexpr size_t kPaletteEntrySize = 4;
+static_assert(sizeof(BMP_HEADER) == kFileHeaderSize + kInfoHeaderSize);
 
 bool IsSupportedDepth(uint16_t bits) { return bits == 1 || bits == 4 || bits == 8 || bits == 24 || bits == 32; }
 
@@ -21,7 +24,7 @@ void SetColour(Pixel* pixel, const uint8_t* blue_green_red) {
   pixel->Red = blue_green_red[2];
 }
 
-// Palettes are often shorter than their depth allows, so each index is checked against the file.
+// Palettes are often shorter than their depth allows, so each index is checked against the palette.
 bool ConvertIndexedRow(const uint8_t* row, unsigned bits, ByteSpan palette, std::span<Pixel> out) {
   const unsigned mask = (1u << bits) - 1;
   for (size_t x = 0; x < out.size(); ++x) {
@@ -31,6 +34,17 @@ bool ConvertIndexedRow(const uint8_t* row, unsigned bits, ByteSpan palette, std:
     SetColour(&out[x], &palette[index * kPaletteEntrySize]);
   }
   return true;
+}
+
+// The palette lies between the information header, whatever its size, and the pixels. The colours that the header
+// counts must fit there; a header that counts none leaves the palette as long as the room.
+std::optional<ByteSpan> PaletteOf(const BMP_HEADER& header, ByteSpan bmp) {
+  const size_t start = kFileHeaderSize + header.InfoSize;
+  const size_t room = (header.PixelOffset - start) / kPaletteEntrySize;
+  const size_t counted = header.ColoursUsed ? header.ColoursUsed : room;
+  if (counted == 0 || counted > room) return std::nullopt;
+  const size_t entries = std::min(counted, size_t{1} << header.BitsPerPixel);
+  return bmp.subspan(start, entries * kPaletteEntrySize);
 }
 
 void ConvertDirectRow(const uint8_t* row, size_t pixel_size, std::span<Pixel> out) {
@@ -54,17 +68,20 @@ EFI_STATUS ConvertBmpToBlt(ByteSpan bmp, BltImage* image) {
   const unsigned bits = header->BitsPerPixel;
   const size_t stride = RowStride(width, bits);
   if (width == 0 || height == 0 || header->PixelOffset > bmp.size()) return EFI_UNSUPPORTED;
+  if (header->InfoSize < kInfoHeaderSize || kFileHeaderSize + header->InfoSize > header->PixelOffset) {
+    return EFI_UNSUPPORTED;
+  }
   const ByteSpan rows = bmp.subspan(header->PixelOffset);
   if (rows.size() / stride < height) return EFI_UNSUPPORTED;
+  const std::optional<ByteSpan> palette = bits > 8 ? ByteSpan() : PaletteOf(*header, bmp);
+  if (!palette) return EFI_UNSUPPORTED;
 
   if (const EFI_STATUS status = image->Resize(width, height); EFI_ERROR(status)) return status;
-  // The palette is taken to follow the 40-byte information header, whatever size the file gives for that.
-  const ByteSpan palette = bmp.subspan(sizeof(BMP_HEADER));
   for (size_t i = 0; i < height; ++i) {
     const std::span out(image->Row(height - 1 - i), width);
     if (bits > 8) {
       ConvertDirectRow(&rows[i * stride], bits / 8, out);
-    } else if (!ConvertIndexedRow(&rows[i * stride], bits, palette, out)) {
+    } else if (!ConvertIndexedRow(&rows[i * stride], bits, *palette, out)) {
       image->Clear();
       return EFI_UNSUPPORTED;
     }

@@ -6,6 +6,7 @@
 #include "platform/pictures/blt_image.h"
 
 #pragma pack(push, 1)
+// The file header and the first 40 bytes of the information header, which every later form keeps.
 struct BMP_HEADER {
   uint8_t Signature[2];
   uint32_t FileSize;
@@ -27,7 +28,8 @@ static_assert(sizeof(BMP_HEADER) == 54);
 
 bool IsBmp(std::span<const uint8_t> file);
 
-// Reads depths 1, 4, 8, 24 and 32. EFI_UNSUPPORTED for anything else and for a file that is cut short.
+// Reads depths 1, 4, 8, 24 and 32, after an information header of 40 bytes or of a longer, later form. EFI_UNSUPPORTED
+// for anything else, for a file that is cut short and for a palette that does not fit before the pixels.
 EFI_STATUS ConvertBmpToBlt(std::span<const uint8_t> bmp, BltImage* image);
 
 enum class BmpDepth : uint16_t { Bits24 = 24, Bits32 = 32 };

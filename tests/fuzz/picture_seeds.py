@@ -1,8 +1,10 @@
 #!/usr/bin/python3
 """Writes one small picture in every supported form, and in some that are refused, into the given folder.
 
-The picture is 24 x 17, black on the left and orange on the right (white where the form has no colours).
+The picture is 24 x 17, black on the left and orange on the right (white where the form has no colours). A gradient of
+the same size is written as ImageMagick's paletted BMPs with each size of information header.
 """
+import subprocess
 import sys
 from pathlib import Path
 
@@ -29,6 +31,15 @@ def main(folder):
         picture.save(folder / f"{name}.jpg", quality=95, subsampling=subsampling)
     picture.save(folder / "progressive.jpg", progressive=True)
     (folder / "no_jfif.jpg").write_bytes((folder / "444.jpg").read_bytes().replace(b"JFIF", b"Exif"))
+
+    gradient = Image.linear_gradient("L").resize((24, 17))
+    Image.merge("RGB", [gradient, gradient.rotate(90), gradient.rotate(180)]).save(folder / "gradient.png")
+    # ImageMagick writes the 124-byte header when the picture has a rendering intent, and the 108-byte one without.
+    headers = {40: ["BMP3:"], 108: ["-intent", "Undefined", "BMP:"], 124: ["-intent", "Perceptual", "BMP:"]}
+    for bits, colours in (4, 16), (8, 100):
+        for size, form in headers.items():
+            subprocess.run(["convert", folder / "gradient.png", "-colors", str(colours), "-type", "Palette", "-compress",
+                            "none", *form[:-1], f"{form[-1]}{folder}/palette{bits}_{size}.bmp"], check=True)
 
 
 main(Path(sys.argv[1]))

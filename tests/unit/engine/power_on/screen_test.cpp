@@ -14,6 +14,7 @@
 #include "platform/uefi/edid.h"
 #include "platform/uefi/oem_badging.h"
 #include "tests/support/engine_test.h"
+#include "tests/support/reference_picture.h"
 
 namespace {
 
@@ -125,6 +126,24 @@ TEST_F(Screen, AnUnscaledLogoPicksAModeThatHoldsItAndIsNotAnnounced) {
   EXPECT_TRUE(Drew({60, 40, 1800, 1000}));
   EXPECT_EQ(gLogoScreenSize, (ScreenSize{1920, 1080}));
   EXPECT_THAT(acpi_tables, testing::IsEmpty());
+}
+
+TEST_F(Screen, APalettedLogoKeepsItsColoursWhateverTheSizeOfItsHeader) {
+  auto draw = [&](const std::string& name) {
+    const std::vector<uint8_t> file = ReadHostFile(KORU_BUILD_DIR "/test_pictures/" + name);
+    EXPECT_EQ(DrawLogoImage(file, Placement::Exact, 0, 0, false, nullptr), EFI_SUCCESS) << name;
+    EXPECT_EQ(graphics.blits.back(), (Rectangle{0, 0, 24, 17})) << name;
+    std::vector<uint32_t> drawn;
+    for (size_t y = 0; y < 17; ++y) {
+      for (size_t x = 0; x < 24; ++x) drawn.push_back(graphics.Pixel(x, y));
+    }
+    return drawn;
+  };
+  for (const std::string depth : {"4", "8"}) {
+    const std::vector<uint32_t> plain = draw("palette" + depth + "_40.bmp");
+    EXPECT_EQ(draw("palette" + depth + "_108.bmp"), plain) << depth;
+    EXPECT_EQ(draw("palette" + depth + "_124.bmp"), plain) << depth;
+  }
 }
 
 TEST_F(Screen, ADamagedLogoLeavesTheScreenBlank) {

@@ -48,6 +48,17 @@ TEST_F(Images, EverySupportedFormDecodes) {
   EXPECT_EQ(stick_.OpenFiles(), 0u);
 }
 
+TEST_F(Images, PalettedBmpsGiveTheSamePixelsWhateverTheSizeOfTheirHeader) {
+  for (const std::string depth : {"4", "8"}) {
+    const Bitmap* plain = Load(Picture("palette" + depth + "_40.bmp"));
+    ASSERT_EQ(plain->Bounds(), (Rect{0, 0, 24, 17})) << depth;
+    for (const std::string header : {"108", "124"}) {
+      const Bitmap* later = Load(Picture("palette" + depth + "_" + header + ".bmp"));
+      EXPECT_TRUE(std::ranges::equal(later->Pixels(), plain->Pixels())) << depth << " bits after " << header;
+    }
+  }
+}
+
 TEST_F(Images, SamplingShrinksThePicture) {
   const std::vector<uint8_t> file = Picture("444.jpg");
   MemoryStream stream(file);

@@ -2,4 +2,5 @@
 set(seeds ${PROJECT_SOURCE_DIR}/tests/fuzz/picture_seeds.py)
 add_custom_command(OUTPUT ${PROJECT_BINARY_DIR}/test_pictures/no_jfif.jpg DEPENDS ${seeds}
     COMMAND ${KORU_PYTHON} ${seeds} ${PROJECT_BINARY_DIR}/test_pictures)
-target_sources(unit_gui_runtime PRIVATE ${PROJECT_BINARY_DIR}/test_pictures/no_jfif.jpg)
+add_custom_target(test_pictures DEPENDS ${PROJECT_BINARY_DIR}/test_pictures/no_jfif.jpg)
+add_dependencies(unit_gui_runtime test_pictures)

@@ -108,15 +108,22 @@ TEST_F(Pictures, AFileCutShortIsRefusedAndLeavesNoBuffer) {
   EXPECT_EQ(machine.memory.LiveBlocks(), blocks);
 }
 
-TEST_F(Pictures, BmpOfEveryDepthMatchesImageMagick) {
+TEST_F(Pictures, BmpOfEveryDepthAndHeaderMatchesImageMagick) {
   const std::pair<int, std::string> depths[] = {
       {1, "-monochrome"}, {4, "-colors 16 -type Palette"}, {8, "-colors 100 -type Palette"}, {24, "-type TrueColor"}};
+  // ImageMagick writes the 124-byte header when the picture has a rendering intent, and the 108-byte one without.
+  const std::pair<uint32_t, std::string> headers[] = {
+      {40, " bmp3:-"}, {108, " -intent Undefined bmp:-"}, {124, " -intent Perceptual bmp:-"}};
   for (const auto& [bits, options] : depths) {
-    const std::string maker = Source("21x13") + options + " -compress none bmp3:-";
-    const Bytes file = Output(maker);
-    ASSERT_EQ(int{ReadAt<BMP_HEADER>(file, 0)->BitsPerPixel}, bits);
-    ASSERT_EQ(ConvertBmpToBlt(file, &image), EFI_SUCCESS);
-    EXPECT_EQ(Rgb(image), Output(maker + " | convert - -depth 8 rgb:-")) << bits;
+    for (const auto& [header_size, format] : headers) {
+      const std::string maker = Source("21x13") + options + " -compress none" + format;
+      SCOPED_TRACE(maker);
+      const Bytes file = Output(maker);
+      const auto header = ReadAt<BMP_HEADER>(file, 0);
+      ASSERT_EQ(std::pair(int{header->BitsPerPixel}, uint32_t{header->InfoSize}), std::pair(bits, header_size));
+      ASSERT_EQ(ConvertBmpToBlt(file, &image), EFI_SUCCESS);
+      EXPECT_EQ(Rgb(image), Output(maker + " | convert - -depth 8 rgb:-"));
+    }
   }
   BltImage again;
   ASSERT_EQ(ConvertBmpToBlt(EncodeBmp(image, BmpDepth::Bits32), &again), EFI_SUCCESS);
@@ -124,19 +131,32 @@ TEST_F(Pictures, BmpOfEveryDepthMatchesImageMagick) {
 }
 
 TEST_F(Pictures, BmpHeadersAreNotBelieved) {
-  const Bytes sound = Output(Source("8x8") + "-type TrueColor bmp3:-");
-  const std::pair<size_t, uint32_t> lies[] = {
-      {offsetof(BMP_HEADER, Compression), 1},
-      {offsetof(BMP_HEADER, BitsPerPixel), 16},
-      {offsetof(BMP_HEADER, Width), 0},
-      {offsetof(BMP_HEADER, Width), 0x20000000},
-      {offsetof(BMP_HEADER, Height), uint32_t(-8)},
-      {offsetof(BMP_HEADER, PixelOffset), 0xFFFFFFF0},
+  const Bytes direct = Output(Source("8x8") + "-type TrueColor bmp3:-");
+  // Its 16 colours follow a 124-byte header, and the pixels start at 14 + 124 + 16 * 4.
+  const Bytes indexed = Output(Source("8x8") + "-colors 16 -type Palette -compress none -intent Perceptual bmp:-");
+  ASSERT_EQ(ReadAt<uint32_t>(indexed, offsetof(BMP_HEADER, PixelOffset)), 202u);
+  ASSERT_EQ(ConvertBmpToBlt(indexed, &image), EFI_SUCCESS);
+  const struct {
+    const Bytes& file;
+    size_t offset;
+    uint32_t value;
+  } lies[] = {
+      {direct, offsetof(BMP_HEADER, Compression), 1},
+      {direct, offsetof(BMP_HEADER, BitsPerPixel), 16},
+      {direct, offsetof(BMP_HEADER, Width), 0},
+      {direct, offsetof(BMP_HEADER, Width), 0x20000000},
+      {direct, offsetof(BMP_HEADER, Height), uint32_t(-8)},
+      {direct, offsetof(BMP_HEADER, PixelOffset), 0xFFFFFFF0},
+      {direct, offsetof(BMP_HEADER, InfoSize), 12},
+      {direct, offsetof(BMP_HEADER, InfoSize), 41},
+      {indexed, offsetof(BMP_HEADER, PixelOffset), 198},
+      {indexed, offsetof(BMP_HEADER, ColoursUsed), 17},
+      {indexed, offsetof(BMP_HEADER, InfoSize), 140},
   };
-  for (const auto& [offset, value] : lies) {
+  for (const auto& [sound, offset, value] : lies) {
     Bytes file = sound;
     WriteAt(file, offset, value);
-    EXPECT_EQ(ConvertBmpToBlt(file, &image), EFI_UNSUPPORTED) << offset;
+    EXPECT_EQ(ConvertBmpToBlt(file, &image), EFI_UNSUPPORTED) << offset << " " << value;
   }
 }
 
