@@ -1,6 +1,7 @@
 """The update's clients over the firmware's network stack, against dnsmasq, nginx, pppoe-server and pppd."""
 import random
 import re
+import zipfile
 
 from harness.wire import LossyWire
 from koru.machine import BUILD
@@ -9,7 +10,8 @@ from koru.peer import ACCOUNT, FIXED_ADDRESSES, archive
 PASSWORD = "forty-characters-are-the-longest-allowed"
 IMAGE = random.Random(1).randbytes(400_000) + b"\xFF" * 600_000
 ZIP = archive("build/NEW-BIOS-WITH-A-LONG-NAME.CAP", IMAGE)
-FILES = {"good.zip": ZIP, "damaged.zip": ZIP[:5000] + b"damage" + ZIP[5006:]}
+STORED = archive("NEW-BIOS-WITH-A-LONG-NAME.CAP", IMAGE, zipfile.ZIP_STORED, streamed=True)
+FILES = {"good.zip": ZIP, "damaged.zip": ZIP[:5000] + b"damage" + ZIP[5006:], "stored.zip": STORED}
 DOWNLOADED = f"version 5010, {len(IMAGE)} bytes"
 
 FIXED = f"fixed {' '.join(FIXED_ADDRESSES)}"
@@ -40,13 +42,16 @@ def attempt(vm):
 def test_dhcp_and_fixed_addresses_download_and_recover_from_failures(vm, peer):
     peer.start(FILES).offer(5010, "good.zip")
     vm.usb.write("NEW-BIOS-WITH-A-LONG-NAME.CAP", IMAGE + b"an older, longer file")
-    start_probe(vm, peer.cable, ["dhcp", "online", FIXED, FIXED, FIXED, "dhcp", "dhcp"])
+    start_probe(vm, peer.cable, ["dhcp", "online", "online", FIXED, FIXED, FIXED, "dhcp", "dhcp"])
 
     assert attempt(vm) == DOWNLOADED
     assert vm.usb.read("NEW-BIOS-WITH-A-LONG-NAME.CAP") == IMAGE
     percents = [int(number) for number in re.findall(r"probe: (\d+) %", vm.log)]
     assert percents == sorted(percents) and len(percents) > 20
     peer.wait_for_log(r'nginx: 192\.168\.77\.1\d\d upload\.\S+ "GET /good.zip HTTP/1.1" 200')
+    peer.offer(5010, "stored.zip")
+    assert attempt(vm) == DOWNLOADED
+    peer.wait_for_log(r'nginx: 192\.168\.77\.1\d\d \S+ "GET /stored.zip HTTP/1.1" 200')
 
     for path, connection in ("missing.zip", "online"), ("damaged.zip", "fixed"):
         peer.offer(5010, path)

@@ -25,12 +25,28 @@ SAMPLE_VERSION = 5010
 SAMPLE_IMAGE = BUILD / f"disks/usb/KORU-{SAMPLE_VERSION}.CAP"
 
 
-def archive(name, contents):
-    """A ZIP file as the update server has them: one deflated entry."""
-    packed = io.BytesIO()
-    with zipfile.ZipFile(packed, "w", zipfile.ZIP_DEFLATED) as file:
+class Pipe(io.RawIOBase):
+    """Takes what is written and cannot seek back, as a pipe to another program."""
+
+    def __init__(self):
+        super().__init__()
+        self.written = bytearray()
+
+    def writable(self):
+        return True
+
+    def write(self, data):
+        self.written += data
+        return len(data)
+
+
+def archive(name, contents, method=zipfile.ZIP_DEFLATED, streamed=False):
+    """A ZIP file with one entry: deflated, as the update server has them, or stored, or written to a pipe, so that
+    its sizes follow the data."""
+    packed = Pipe() if streamed else io.BytesIO()
+    with zipfile.ZipFile(packed, "w", method) as file:
         file.writestr(name, contents)
-    return packed.getvalue()
+    return bytes(packed.written if streamed else packed.getvalue())
 
 
 def build_setting(name):
