@@ -35,8 +35,11 @@ void RefreshLayoutValues(LayoutNode* node) {
     if (each.constraint_kind != ConstraintKind::None || each.widget_type == WidgetType::Grid) {
       each.Raise(PendingUpdate::Reload);
     }
-    if (each.value_kind != ValueKind::None) each.Raise(PendingUpdate::Value);
     if (each.widget_type == WidgetType::KoruSetupPage || each.item.control) each.Raise(PendingUpdate::State);
+    if (each.value_kind == ValueKind::None) return;
+    // A read that gives nothing leaves what is shown; an unchanged value is not laid out again.
+    const ValueData value = ReadItemValue(each.item);
+    if (value && value != each.item.value) each.Raise(PendingUpdate::Value);
   });
 }
 

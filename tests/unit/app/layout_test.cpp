@@ -1,5 +1,6 @@
 #include <gmock/gmock.h>
 
+#include "app/binding/refresh.h"
 #include "app/binding/static_fields.h"
 #include "app/dialogs/date_time_page.h"
 #include "app/entry/update_capsule.h"
@@ -95,6 +96,30 @@ TEST_F(FixedScreens, HoveringDoesNotActivateAndAListMayBeLong) {
   Press(fake::ScanKey(SCAN_END));
   Press(fake::kEnter);
   EXPECT_THAT(heard, ElementsAre(100, 299));
+}
+
+TEST_F(FixedScreens, ARefreshMarksOnlyTheValuesThatChanged) {
+  EnterSetup();
+  constexpr StyleId kThird = kList + 1;
+  constexpr LayoutTemplateEntry kTemplate[] = {Root(WidgetType::LinearPage, kRoot, LayoutItemKind::Dialog),
+                                               Label(kFirst, kRoot, Str::Ok), Label(kSecond, kRoot, Str::Cancel),
+                                               Label(kThird, kRoot, Str::Yes)};
+  constexpr auto kStyles = StyleTable(Style(kRoot, theme::FullScreen()), Style(kFirst, Box(10, 10, 300, 30)),
+                                      Style(kSecond, Box(10, 50, 300, 30)), Style(kThird, Box(10, 90, 300, 30)));
+  ShowLayoutPage(&RebuildLayoutTree(page, kTemplate, kStyles));
+  Settle();
+  LayoutNode& blank = *page->first_child;
+  LayoutNode& changed = *blank.next;
+  // A blank item stands for one that has no value to give just now.
+  blank.item.kind = LayoutItemKind::Blank;
+  changed.item.data.text = Str::Ok;
+  RefreshLayoutValues(page);
+  EXPECT_EQ(blank.pending, PendingUpdate::None);
+  EXPECT_EQ(changed.pending, PendingUpdate::Value);
+  EXPECT_EQ(page->last_child->pending, PendingUpdate::None);
+  ProcessLayoutUpdates(page);
+  Settle();
+  EXPECT_THAT(Texts(page->view), ElementsAre(u"Ok", u"Ok", u"Yes"));
 }
 
 TEST(DateFields, AlwaysLeaveAValidTime) {
