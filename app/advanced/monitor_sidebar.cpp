@@ -75,10 +75,11 @@ NodePtr gHolder;
 std::vector<NodePtr> gValues;
 size_t gNextValue = 0;
 
-void AppendGroup(LayoutNode& sidebar, const ReadingGroup& group) {
+void AppendGroup(LayoutNode& sidebar, const ReadingGroup& group, const SystemInfoCounts& counts) {
+  const auto readings = group.readings.first(std::min(group.readings.size(), counts.*group.rows));
+  if (readings.empty()) return;
   AppendTemplateNode(sidebar, Image(kRule, 0));
   AppendTemplateNode(AppendTemplateNode(sidebar, Grid(kGroupTitleRow, 0)), Label(kGroupTitle, 0, group.title));
-  const auto readings = group.readings.first(std::min(group.readings.size(), SystemInfoProviders.*group.rows));
   for (const Reading& reading : readings) {
     const bool wide = &reading == &readings.back() && readings.size() % 2 != 0;
     LayoutNode& cell = AppendTemplateNode(sidebar, Grid(wide ? kWideCell : kCell, 0));
@@ -104,9 +105,13 @@ void BuildMonitorSidebar() {
   gNextValue = 0;
   LayoutNode* sidebar = FindLayoutNodeByStyleId(gHolder, frame_style::kSidebar);
   if (!sidebar) return;
-  for (const ReadingGroup& group : kGroups) AppendGroup(*sidebar, group);
-  ApplyStyleTable(sidebar, kStyles);
+  FillMonitorSidebar(*sidebar, SystemInfoProviders);
   for (LayoutNode* value : gValues) TakeReading(value);
+}
+
+void FillMonitorSidebar(LayoutNode& sidebar, const SystemInfoCounts& counts) {
+  for (const ReadingGroup& group : kGroups) AppendGroup(sidebar, group, counts);
+  ApplyStyleTable(&sidebar, kStyles);
 }
 
 const LayoutItem* GetSidebarItem() { return gHolder ? &gHolder->item : nullptr; }

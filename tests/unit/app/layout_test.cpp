@@ -1,5 +1,6 @@
 #include <gmock/gmock.h>
 
+#include "app/advanced/monitor_sidebar.h"
 #include "app/binding/refresh.h"
 #include "app/binding/static_fields.h"
 #include "app/dialogs/date_time_page.h"
@@ -120,6 +121,41 @@ TEST_F(FixedScreens, ARefreshMarksOnlyTheValuesThatChanged) {
   ProcessLayoutUpdates(page);
   Settle();
   EXPECT_THAT(Texts(page->view), ElementsAre(u"Ok", u"Ok", u"Yes"));
+}
+
+TEST(MonitorSidebar, ShowsTheGroupsThatHaveReadingsAndWidensTheLastOfAnOddNumber) {
+  gScreenFactorX = gScreenFactorY = 1;
+  constexpr int32_t kNarrow = 82;
+  constexpr int32_t kWide = 168;
+  const struct {
+    SystemInfoCounts counts;
+    std::vector<EFI_STRING_ID> titles;
+    std::vector<int32_t> cells;
+  } kCases[] = {
+      {{.cpu_monitor_rows = 5, .memory_monitor_rows = 3, .voltage_monitor_rows = 3},
+       {Str::SidebarCpu, Str::SidebarMemory, Str::SidebarVoltage},
+       {kNarrow, kNarrow, kNarrow, kNarrow, kWide, kNarrow, kNarrow, kWide, kNarrow, kNarrow, kWide}},
+      {{.cpu_monitor_rows = 4, .memory_monitor_rows = 0, .voltage_monitor_rows = 1},
+       {Str::SidebarCpu, Str::SidebarVoltage},
+       {kNarrow, kNarrow, kNarrow, kNarrow, kWide}},
+  };
+  for (const auto& [counts, titles, cells] : kCases) {
+    LayoutNode& sidebar = NewLayoutNode(WidgetType::Grid, 0);
+    FillMonitorSidebar(sidebar, counts);
+    std::vector<EFI_STRING_ID> shown_titles;
+    std::vector<int32_t> shown_cells;
+    for (const LayoutNode& row : sidebar.Children()) {
+      if (!row.first_child) continue;  // a rule or a gap
+      if (row.first_child == row.last_child) {
+        shown_titles.push_back(row.first_child->item.data.text);
+      } else {
+        shown_cells.push_back(PropertyOf(row, Property::Width));
+      }
+    }
+    EXPECT_EQ(shown_titles, titles);
+    EXPECT_EQ(shown_cells, cells);
+  }
+  FreeAllLayoutTrees();
 }
 
 TEST(DateFields, AlwaysLeaveAValidTime) {
