@@ -22,7 +22,7 @@ constexpr auto kStyles = StyleTable(
     Style(kPopup, Box(700, 609, 300, 100)),
     Style(kBackground, Size(300, 96), Background(theme::kText)),
     Style(kContent, Size(300, 100)),
-    Style(kPicture, At(10, 8), theme::Icon(picture::kQuestions, 81)),
+    Style(kPicture, At(10, 10), theme::Icon(picture::kQuestions, 81)),
     Style(kNote, Box(101, 10, 190, 76), theme::Line(theme::kSmall, theme::kBlack)));
 // clang-format on
 

@@ -4,6 +4,7 @@
 #include "app/layout/pages.h"
 #include "engine/power_on/service.h"
 #include "gui/containers/page_container.h"
+#include "gui/screen.h"
 #include "gui/view.h"
 #include "platform/base/protocol.h"
 #include "tests/support/setup_test.h"
@@ -119,6 +120,12 @@ TEST_F(Navigation, TheFaqNoteFollowsThePointer) {
   MoveTo(CentreOf(u"Search on FAQ"));
   Screenshot("faq");
   EXPECT_EQ(machine.graphics.Pixel(705, 615), 0xFFFFFF);
+  constexpr StyleId kFaqNote = 30774;
+  constexpr StyleId kFaqPicture = 30777;
+  const auto note = std::ranges::find(LayoutRoots(), kFaqNote, &LayoutNode::style);
+  ASSERT_NE(note, LayoutRoots().end());
+  const CView& picture = *FindLayoutNodeByStyleId(*note, kFaqPicture)->view;
+  EXPECT_EQ((Point{picture.GetLeft(), picture.GetTop()}), (Point{ScaleX(10), ScaleY(10)}));
   MoveTo({100, 750});
   EXPECT_EQ(machine.graphics.Pixel(705, 615), covered);
 }
