@@ -50,5 +50,12 @@ bool IsPageOffered(const PAGE_INFO& page) {
 }
 
 bool HasMenuTab(const PAGE_INFO& page) {
-  return IsPageOffered(page) && !GetParentPage(page) && !page.Has(kPageUnlisted);
+  if (!IsPageOffered(page) || page.Has(kPageUnlisted)) return false;
+  // The tabs are the pages without a parent and the children of the tab group listed last before them.
+  uint16_t group = 0;
+  for (const auto& listed : gPages) {
+    if (listed.get() == &page) break;
+    if (listed->Handle && GetMainPageKey(listed.get()) == page_key::kTabGroup) group = listed->PageIndex;
+  }
+  return page.ParentPageIndex == 0 || page.ParentPageIndex == group;
 }

@@ -1,0 +1,1 @@
+koru_forms(unit_app item_forms.forms)
