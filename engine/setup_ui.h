@@ -1,4 +1,5 @@
-// What the engine needs of the graphical setup, which defines these functions.
+// What the engine needs of the layers above it. The graphical setup defines these functions, except
+// ReadSecureEraseRequest, which belongs to the board's secure erase.
 #pragma once
 
 #include <cstdint>
