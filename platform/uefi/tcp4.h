@@ -75,12 +75,26 @@ struct EFI_TCP4_CLOSE_TOKEN {
   bool AbortOnClose;
 };
 
+enum EFI_TCP4_CONNECTION_STATE : uint32_t {
+  Tcp4StateClosed,
+  Tcp4StateListen,
+  Tcp4StateSynSent,
+  Tcp4StateSynReceived,
+  Tcp4StateEstablished,
+  Tcp4StateFinWait1,
+  Tcp4StateFinWait2,
+  Tcp4StateClosing,
+  Tcp4StateTimeWait,
+  Tcp4StateCloseWait,
+  Tcp4StateLastAck,
+};
+
 struct EFI_TCP4_PROTOCOL {
   static constexpr EFI_GUID kGuid = Guid("65530BC7-A359-410F-B010-5AADC7EC2B62");
   static constexpr EFI_GUID kServiceGuid = Guid("00720665-67EB-4A99-BAF7-D3C33A1C7CC9");
   using This = EFI_TCP4_PROTOCOL*;
 
-  void* GetModeData;
+  EFI_STATUS (*GetModeData)(This, EFI_TCP4_CONNECTION_STATE*, EFI_TCP4_CONFIG_DATA*, void* Ip4, void* Mnp, void* Snp);
   EFI_STATUS (*Configure)(This, const EFI_TCP4_CONFIG_DATA*);
   EFI_STATUS(*Routes)
   (This, bool Delete, const EFI_IPv4_ADDRESS* Subnet, const EFI_IPv4_ADDRESS* Mask, const EFI_IPv4_ADDRESS* Gateway);

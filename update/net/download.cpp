@@ -76,9 +76,7 @@ EFI_STATUS Download_File(KORU_DOWNLOAD_PROTOCOL* self, const char* host, const c
   http.image = {};
   gStg2BackupFileNames1[0] = kArchiveName;
 
-  EFI_STATUS status = HTTP_GET(http, host, path);
-  if (EFI_ERROR(status)) return Logged(status, "HTTP_GET File cmd Fail\n");
-  status = HTTP_RecieveFile(http, http.command, kMaxArchiveSize, http.zip);
+  EFI_STATUS status = HTTP_Fetch(http, host, path, kMaxArchiveSize, http.zip);
   if (EFI_ERROR(status)) return Logged(status, "HTTP_RecieveFile Fail\n");
   DebugPrint("HTTPptr->zipRomSize = %d\n", http.zip.size());
 

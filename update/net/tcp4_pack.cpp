@@ -121,6 +121,15 @@ EFI_STATUS Tcp4pack::Disconnect() {
   return EFI_ERROR(status) ? Logged(status, "Pelor: close Cmd Tcp4 fail2\n") : Tcp4CloseChild();
 }
 
+bool Tcp4pack::IsEstablished() {
+  if (!tcp_) return false;
+  tcp_->Poll(tcp_.get());
+  EFI_TCP4_CONNECTION_STATE state = Tcp4StateClosed;
+  const EFI_STATUS status = tcp_->GetModeData(tcp_.get(), &state, nullptr, nullptr, nullptr, nullptr);
+  DebugPrint("Tcp4 state = %d, Status = %r\n", static_cast<int>(state), status);
+  return !EFI_ERROR(status) && state == Tcp4StateEstablished;
+}
+
 EFI_STATUS Tcp4pack::Await(const Completion& completion, void (*while_waiting)()) {
   const EFI_STATUS status = completion.Await(kIdleLimit, [&] {
     tcp_->Poll(tcp_.get());

@@ -24,6 +24,8 @@ class Tcp4pack {
   EFI_STATUS Receive(ByteSpan& segment, void (*while_waiting)());
   // Closes the connection in the orderly way, and then the instance.
   EFI_STATUS Disconnect();
+  // Whether both ends still have the connection open, as far as the segments that have come in tell.
+  bool IsEstablished();
 
  private:
   static constexpr uint32_t kSegmentSize = 4096;

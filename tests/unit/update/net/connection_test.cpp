@@ -187,6 +187,57 @@ TEST_F(ConnectionTest, BadResponsesFailInTimeAndCopyNothing) {
   EXPECT_THAT(stick.Files(), IsEmpty());
 }
 
+TEST_F(ConnectionTest, TheDownloadTakesANewConnectionWhenTheServerEndedTheIndexOne) {
+  const struct {
+    const char* server;
+    std::string status_line_and_headers;
+    bool closes_after_response;
+    bool closes_unseen;
+    std::vector<size_t> connections;
+  } cases[] = {
+      {"keeps it", "HTTP/1.1 200 OK\r\nConnection: Keep-Alive\r\n", false, false, {1, 1}},
+      {"closes it after the answer", "HTTP/1.1 200 OK\r\n", true, false, {1, 2}},
+      {"says that it closes it", "HTTP/1.1 200 OK\r\nconnection:keep-alive,  Close \r\n", false, true, {1, 2}},
+      {"answers in HTTP/1.0", "HTTP/1.0 200 OK\r\nConnection: keep-alive\r\n", false, true, {1, 2}},
+      {"closed it while it was idle", "HTTP/1.1 200 OK\r\n", false, true, {1, 1, 2}},
+  };
+  for (const auto& [server, head, closes_after_response, closes_unseen, connections] : cases) {
+    SCOPED_TRACE(server);
+    card_.Offer(5010, "/pub/new.zip");
+    for (auto& [path, response] : card_.web.responses) {
+      if (path.ends_with(".idx")) response.replace(0, response.find("Content-Length"), head);
+    }
+    card_.web.closes_after_response = closes_after_response;
+    card_.web.requests.clear();
+    card_.web.request_connections.clear();
+    card_.web.connections = card_.web.closed_up_to = 0;
+    ASSERT_EQ(ConnectUpdateServer(kDhcp), EFI_SUCCESS);
+    ASSERT_TRUE(FetchNewestUpdate(kModel));
+    if (closes_unseen) card_.web.closed_up_to = card_.web.connections;
+
+    ASSERT_EQ(Download(), EFI_SUCCESS);
+    EXPECT_TRUE(std::ranges::equal(received_, image_));
+    EXPECT_EQ(card_.web.request_connections, connections);
+  }
+  StopUpdateLink();
+  EXPECT_EQ(card_.Outstanding(), 0);
+}
+
+TEST_F(ConnectionTest, ARequestThatFindsTheKeptConnectionClosedIsSentOnceMoreOnANewOne) {
+  ASSERT_EQ(ConnectUpdateServer(kDhcp), EFI_SUCCESS);
+  ASSERT_TRUE(FetchNewestUpdate(kModel));
+  // As if the server closed every connection before reading from it.
+  card_.web.closed_up_to = SIZE_MAX;
+  EXPECT_EQ(Download(), kHttpFailure);
+  EXPECT_THAT(card_.web.request_connections, ElementsAre(1, 1, 2));
+
+  card_.web.closed_up_to = 0;
+  ASSERT_TRUE(FetchNewestUpdate(kModel));
+  card_.web.responses.erase("/pub/new.zip");
+  EXPECT_EQ(Download(), kHttpFailure);
+  EXPECT_THAT(card_.web.request_connections, ElementsAre(1, 1, 2, 3, 3));
+}
+
 TEST_F(ConnectionTest, TheMembersThatTheUpdateDoesNotCallWork) {
   auto& stick = machine_.AddUsbStick();
   ASSERT_EQ(ConnectUpdateServer(kDhcp), EFI_SUCCESS);
