@@ -15,6 +15,7 @@ from koru.machine import BUILD, escaped
 
 PACKAGES = ROOT / "build/peer"
 PROGRAMS = ["usr/sbin/dnsmasq", "usr/sbin/nginx", "usr/sbin/pppd", "usr/sbin/pppoe", "usr/sbin/pppoe-server"]
+PROGRAMS += ["usr/sbin/lighttpd", "usr/lib/lighttpd/mod_accesslog.so"]
 MODULES = ["virtio_pci", "virtio_net", "virtio-rng", "ppp_async", "ppp_deflate"]
 TIMEOUT = 180
 
@@ -136,6 +137,11 @@ class Peer:
         name = build_setting("kBoardModel").replace(" ", "-")
         for folder in INDEX_FOLDERS:
             self.run(f"mkdir -p {folder}; printf '{index}' >{folder}/{name}.idx")
+
+    def serve_with(self, server):
+        """Puts another web server on the same files: "nginx", "busybox" or "lighttpd"."""
+        self.run(f"web_server {server}")
+        return self
 
     def require(self, authentication):
         """Sets what the next PPPoE session asks for: "pap", "chap" or None."""
