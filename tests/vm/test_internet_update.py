@@ -1,4 +1,6 @@
 """The internet update through its screens, against the peer guest."""
+import time
+
 from harness import setup, stack
 from koru.peer import ACCOUNT, FIXED_ADDRESSES, PASSWORD, SAMPLE_IMAGE, archive
 
@@ -66,3 +68,35 @@ def test_an_update_is_found_downloaded_and_flashed(vm, peer):
     vm.wait_for_log("board: firmware version 5010")
     assert vm.usb.read("NEW.CAP") == image and vm.flash.read_bytes().startswith(image)
     assert stack.deepest(vm)[0] < stack.LIMIT
+
+
+
+def test_servers_that_end_connections_serve_the_update(vm, peer):
+    """busybox's httpd closes the connection after every answer, and lighttpd after 5 s without a request."""
+    image = SAMPLE_IMAGE.read_bytes()
+    peer.start({"new.zip": archive("NEW.CAP", image)}).serve_with("busybox").offer(5010, "new.zip")
+    setup.enter_setup(vm, options=peer.cable)
+    setup.select_tab(vm, "Tools")
+    vm.press("enter", "right", "enter", "enter")
+    answer(vm, "enables the network", "enter")
+    vm.power_on_key("del")
+    answer(vm, "BIOS update method", "esc")
+
+    choose_connection(vm, DHCP)
+    answer(vm, "Latest BIOS", "enter")
+    answer(vm, "Download successfully", "right", "enter")
+    peer.wait_for_log(r"url:/new\.zip\s+\S+ response:200")
+    assert vm.usb.read("NEW.CAP") == image
+
+    # Still online: the index comes over the connection that busybox closed, and then from another server.
+    peer.serve_with("lighttpd")
+    vm.click(*INTERNET_BUTTON)
+    vm.wait_for_text("Latest BIOS", DIALOG)
+    # The user reads the offer for longer than lighttpd's idle limit.
+    time.sleep(10)
+    peer.run("netstat -tn | grep -q ':80 .*ESTABLISHED' || echo peer: no connection is open")
+    assert "peer: no connection is open" in peer.log
+    vm.press("enter")
+    answer(vm, "Download successfully", "right", "enter")
+    peer.wait_for_log(r'lighttpd: 192\.168\.77\.1\d\d \S+ "GET /new\.zip HTTP/1\.1" 200')
+    assert vm.usb.read("NEW.CAP") == image

@@ -49,6 +49,8 @@ def test_dhcp_and_fixed_addresses_download_and_recover_from_failures(vm, peer):
     percents = [int(number) for number in re.findall(r"probe: (\d+) %", vm.log)]
     assert percents == sorted(percents) and len(percents) > 20
     peer.wait_for_log(r'nginx: 192\.168\.77\.1\d\d upload\.\S+ "GET /good.zip HTTP/1.1" 200')
+    index, download = re.findall(r'nginx: .* 200 connection (\d+)', peer.log)[:2]
+    assert index == download, "nginx keeps the connection, so the download goes over the index's"
     peer.offer(5010, "stored.zip")
     assert attempt(vm) == DOWNLOADED
     peer.wait_for_log(r'nginx: 192\.168\.77\.1\d\d \S+ "GET /stored.zip HTTP/1.1" 200')
