@@ -15,6 +15,13 @@ uint8_t DateTimeStorage(const CONTROL_INFO& control) {
   return op ? op.As<EFI_IFR_DATE_TIME>().Flags & EFI_QF_DATE_TIME_STORAGE : EFI_QF_STORAGE_TIME;
 }
 
+// The questions whose value a refresh takes from their store; a marked checkbox is not one of them.
+bool IsRefreshedType(ControlType type) {
+  using enum ControlType;
+  constexpr ControlType kRefreshed[] = {Date, Time, OneOf, Checkbox, Numeric, Password, OrderedList, String};
+  return std::ranges::find(kRefreshed, type) != std::end(kRefreshed);
+}
+
 bool IsDate(const CONTROL_INFO& control) { return IfrOp(control.IfrOp).Code() == EFI_IFR_DATE_OP; }
 
 // False when the store does not reach that far. A plain variable that does not exist counts as zeros.
@@ -90,14 +97,16 @@ uint16_t GetQuestionStorageWidth(const CONTROL_INFO& control) {
 }
 
 EFI_STATUS RefreshQuestionValue(const CONTROL_INFO& control) {
+  // An ordered list's stored bytes are its containers, however many options it lists.
   const size_t width = GetIfrValueWidth(control.IfrOp);
-  if (width == 0) return EFI_UNSUPPORTED;
+  if (width == 0 || !IsRefreshedType(control.Type)) return EFI_UNSUPPORTED;
   const bool date_or_time = control.Type == ControlType::Date || control.Type == ControlType::Time;
   if (date_or_time && DateTimeStorage(control) != EFI_QF_STORAGE_NORMAL) return EFI_SUCCESS;
 
   const uint16_t offset = GetIfrVarOffset(control);
   const Buffer stored = ReadStoredBytes(control.VariableId, offset, width);
   if (!stored) return EFI_SUCCESS;
+
   std::vector<uint8_t> cached(width);
   CacheAccessValue(CacheAccess::Read, gCurrentCache, control.VariableId, offset, width, cached.data());
   if (!std::ranges::equal(stored, cached)) {

@@ -153,14 +153,19 @@ TEST_F(Callbacks, EveryCallIntoADriverMayUseTheBrowser) {
 }
 
 TEST_F(Callbacks, RefreshTakesTheStoredValueOrElseAsksTheDriver) {
-  Load({Numeric({1, 3, kInteractive}), Text()});
+  const Code mark = Op(EFI_IFR_GUID_OP, Guid("7FDE1BF0-D936-4E50-AEF6-56A16D461CB6"));
+  Load({Numeric({1, 3, kInteractive}), Text(), Checkbox({2, 5}, 0, {mark})});
   driver.store[3] = 9;
+  driver.store[5] = 1;
   EXPECT_EQ(RefreshQuestionValue(Control(1)), EFI_SUCCESS);
   EXPECT_EQ(Value(1), 9u);
   EXPECT_THAT(driver.actions, IsEmpty());
   RefreshQuestionValue(Control(1));
   EXPECT_THAT(driver.actions, ElementsAre(EFI_BROWSER_ACTION_RETRIEVE));
   EXPECT_EQ(RefreshQuestionValue(*Page(1).Controls[1]), EFI_UNSUPPORTED);
+  ASSERT_EQ(Control(2).Type, ControlType::MarkedCheckbox);
+  EXPECT_EQ(RefreshQuestionValue(Control(2)), EFI_UNSUPPORTED);
+  EXPECT_EQ(Value(2), 0u);
 }
 
 TEST_F(Callbacks, DatesAndTimesGoWhereTheirQuestionSays) {
