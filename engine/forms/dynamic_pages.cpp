@@ -31,12 +31,19 @@ struct ReopenRequest {
 bool gTablesBuilt = false;
 bool gApplyingChanges = false;
 std::vector<FORM_SET_ITEM> gItems;
+// Every handle that had a form set since the tables were built; an item without a package may have been dropped.
+std::vector<EFI_HII_HANDLE> gKnownHandles;
 PageTable gTable;
 std::optional<ReopenRequest> gReopenRequest;
 
 FORM_SET_ITEM* FindItem(EFI_HII_HANDLE handle) {
   const auto item = std::ranges::find(gItems, handle, &FORM_SET_ITEM::Handle);
   return item == gItems.end() ? nullptr : &*item;
+}
+
+FORM_SET_ITEM& AddItem(FORM_SET_ITEM item) {
+  if (std::ranges::find(gKnownHandles, item.Handle) == gKnownHandles.end()) gKnownHandles.push_back(item.Handle);
+  return gItems.emplace_back(std::move(item));
 }
 
 EFI_STATUS ParseFormSetIntoTables(FORM_SET_ITEM& item) {
@@ -109,6 +116,8 @@ void CloseUpdate() {
 }
 
 void ApplyChange(const PackageChange& change) {
+  // Packages added to a list that had no form set when setup opened are not setup's business.
+  if (!change.new_list && std::ranges::find(gKnownHandles, change.handle) == gKnownHandles.end()) return;
   const std::vector<EFI_HII_HANDLE> published = ListHiiHandles();
   RemoveHiiHandlePages(change.handle);
   if (change.new_list && FindItem(change.handle)) DropItem(change.handle);
@@ -130,7 +139,7 @@ EFI_STATUS BuildDynamicPages() {
   if (const EFI_STATUS status = WatchFormPackages(); EFI_ERROR(status)) return status;
   for (EFI_HII_HANDLE handle : gSendFormHandles.empty() ? ListHiiHandles() : gSendFormHandles) {
     if (FindItem(handle)) continue;
-    if (auto package = GetFormSetForHandle(handle)) gItems.push_back({.Handle = handle, .Package = std::move(package)});
+    if (auto package = GetFormSetForHandle(handle)) AddItem({.Handle = handle, .Package = std::move(package)});
   }
 
   BindStaticPages(gItems, gTable);
@@ -151,6 +160,7 @@ void FreeDynamicTables() {
   if (!std::exchange(gTablesBuilt, false)) return;
   CloseRefreshEvents();
   gItems.clear();
+  gKnownHandles.clear();
   gTable = {};
   gReopenRequest.reset();
   ResetSetupTables();
@@ -169,7 +179,7 @@ EFI_STATUS AddHiiHandlePages(EFI_HII_HANDLE handle) {
   FORM_SET_ITEM* item = FindItem(handle);
   auto package = gTablesBuilt && !(item && item->Package) ? GetFormSetForHandle(handle) : nullptr;
   if (!package) return EFI_SUCCESS;
-  if (!item) item = &gItems.emplace_back(FORM_SET_ITEM{.Handle = handle});
+  if (!item) item = &AddItem({.Handle = handle});
   item->Package = std::move(package);
 
   const std::vector<bool> was_reachable = ReachableVariables();

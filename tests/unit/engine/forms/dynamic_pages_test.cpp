@@ -5,6 +5,7 @@
 #include "engine/forms/conditions.h"
 #include "engine/forms/ifr_access.h"
 #include "engine/hii/form_browser.h"
+#include "engine/hii/hii_protocols.h"
 #include "engine/hii/hii_strings.h"
 #include "engine/settings/save.h"
 #include "engine/setup_ui.h"
@@ -126,6 +127,12 @@ TEST_F(DynamicPages, ThePagesEndUpAsTheDatabaseIs) {
   EXPECT_EQ(PublishedCount(), 0u);
   EXPECT_THAT(gUi.opened, ElementsAre(0));
   EXPECT_THAT(WriteAllSettings(), IsEmpty());
+
+  const EFI_HII_HANDLE strings_only = machine.hii.AddStrings({{1, u"name"}});
+  const fake::Bytes forms = fake::PackageList(kFormSet, {fake::Package(EFI_HII_PACKAGE_FORMS, TwoForms({}))});
+  gHiiDatabase->UpdatePackageList(gHiiDatabase, strings_only, AsList(forms));
+  ApplyPackageNotifications();
+  EXPECT_EQ(LivePages(), 0u) << "forms added to a list that setup did not know";
 }
 
 TEST_F(DynamicPages, ALateFormSetKeepsItsStoredValuesAndDefaultsTheRest) {
