@@ -33,6 +33,7 @@ TEST_F(PostScreen, EarlyMessagesAppearBelowTheLogoAndLaterOnesScrollPastIt) {
 
   console.writes.clear();
   WriteLines(3, 32);
+  // A message cut in two scrolls the area rather than land below its bottom row.
   WritePostMessage(std::u16string(80, u'a') + u"rest", true);
   EXPECT_EQ(console.Row(3), "line 13");
   EXPECT_EQ(console.Row(23), std::string(80, 'a'));

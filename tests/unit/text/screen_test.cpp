@@ -124,6 +124,8 @@ TEST_F(Screen, WrapsInColumns) {
   for (const auto& [text, width, lines] : cases) EXPECT_EQ(StrWordWrap(text, width), lines) << fake::Utf8(text);
 }
 
+// A centred text too long for its columns ends at the right column: a colour sequence takes no room there, and a wide
+// glyph does not reach past it.
 TEST_F(Screen, AlignsBetweenTwoColumns) {
   DrawStringAligned(2, 10, 0, Justification::Centre, u"abc", kKeepAttribute);
   DrawStringAligned(2, 10, 1, Justification::Right, u"日本", kKeepAttribute);
