@@ -10,7 +10,7 @@
 
 namespace {
 
-// Most changes to a package unbalance its scopes, and the parser would then see none of it.
+// Most changes to a package unbalance its scopes, and the engine would then see none of it past the reader's checks.
 ifr::Code Balanced(ByteSpan bytes) {
   ifr::Code code;
   int depth = 0;
@@ -58,8 +58,13 @@ void UseForms(const ifr::Code& form_set) {
 
 }  // namespace
 
+// The input is tried as a whole package, and as the opcodes inside a sound form set: as they are, when balancing would
+// change them, so that from every seed the reader's own checks meet opcodes that overrun the package, are shorter than
+// a header or close scopes that are not open; and balanced, so that the rest of the engine sees most changes.
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  UseForms({data, data + size});
-  UseForms(ScriptedFormDriver::WithStore({Balanced({data, size})}));
+  const ifr::Code input(data, data + size), balanced = Balanced(input);
+  UseForms(input);
+  if (balanced != input) UseForms(ScriptedFormDriver::WithStore({input}));
+  UseForms(ScriptedFormDriver::WithStore({balanced}));
   return 0;
 }

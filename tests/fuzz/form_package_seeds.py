@@ -1,4 +1,5 @@
-"""Small forms that between them hold every kind of question, store and expression."""
+"""Small forms that between them hold every kind of question, store and expression, and malformed ones that the reader
+must refuse: an opcode that runs past the end, one shorter than its header, an END without a scope, a byte too many."""
 import struct
 import sys
 import uuid
@@ -53,6 +54,15 @@ seeds = {
                  numeric(op(0x2D), scope(0x2B, get, scope(0x22, b"", one, one)), op(0x2E), scope(0x58, b"", op(0x2C, get)))),
     "operators": form(1, *(scope(0x0A, b"", *operands, op(code), op(0x03, words(1, 2, 0)))
                            for code in operators for operands in ((one, one), (text, text, one)))),
+}
+whole = seeds["whole"]
+text_form = form(1, op(0x0B))
+seeds |= {
+    "overrun": text_form + bytes([0x0C, 0x60]) + words(1, 2),
+    "too_short": text_form + b"\x0B\x01" + text_form,
+    "extra_end": text_form + op(0x29) + text_form,
+    "after_the_set": op(0x29) + bytes([0x01, 0x86]) + words(2, 3) + op(0x0B),
+    "trailing_byte": whole + b"\x0B",
 }
 for name, data in seeds.items():
     (Path(sys.argv[1]) / name).write_bytes(data)
