@@ -1,4 +1,5 @@
-// Any UTF-16 text, in any of a label's modes. Four bytes of settings come first.
+// Any UTF-16 text, in any of a label's modes. Four bytes of settings come first. Sizes beyond the typeface's limits
+// would be rare among small ones, so with bit 6 of the flags the size byte counts signed steps of 256 pixels.
 #include "gui/fonts.h"
 #include "gui/text_layout.h"
 #include "platform/base/byte_reader.h"
@@ -18,7 +19,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                     .placement = static_cast<TextPlacement>((flags >> 2 & 3) % 3),
                     .alignment = static_cast<float>((flags >> 4 & 3) % 3) / 2,
                     .caret = caret};
-  TextLayoutSetText(layout, text, FindFont(font_size % 40));
+  const int32_t font_pixels = flags & 0x40 ? static_cast<int8_t>(font_size) * 256 : font_size % 40;
+  TextLayoutSetText(layout, text, FindFont(font_pixels));
   TextLayoutMeasure(layout);
 
   Pixel pixels[64 * 32] = {};
