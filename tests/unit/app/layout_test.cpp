@@ -150,6 +150,8 @@ TEST(MonitorSidebar, ShowsTheGroupsThatHaveReadingsAndWidensTheLastOfAnOddNumber
         shown_titles.push_back(row.first_child->item.data.text);
       } else {
         shown_cells.push_back(PropertyOf(row, Property::Width));
+        // The reading's name and value span their cell, the wide one too.
+        for (const LayoutNode& part : row.Children()) EXPECT_EQ(PropertyOf(part, Property::Width), shown_cells.back());
       }
     }
     EXPECT_EQ(shown_titles, titles);
