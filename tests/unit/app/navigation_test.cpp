@@ -7,6 +7,7 @@
 #include "gui/screen.h"
 #include "gui/view.h"
 #include "platform/base/protocol.h"
+#include "platform/uefi/board_stores.h"
 #include "tests/support/setup_test.h"
 
 namespace {
@@ -141,6 +142,32 @@ TEST_F(Navigation, SetupCanBeEnteredAgainAndGivesTheDialogServicesBack) {
     ASSERT_EQ(outcome, fake::Outcome::Returned);
     EXPECT_EQ(gEngineService.ShowMessageBox, text_message_box);
     EXPECT_EQ(machine.graphics.DrawnArea().width, 0);
+  }
+}
+
+// The integrator's variable can take the logo out of the corner of both main screens; it is read on entry.
+TEST_F(Navigation, TheBoardCanLeaveOutTheLogo) {
+  StartBoardOnce();
+  // Without the logo the corner is plain panel.
+  const auto corner_is_plain = [this] {
+    const uint32_t panel = machine.graphics.Pixel(21, 8);
+    for (size_t y = 8; y < 36; ++y) {
+      for (size_t x = 21; x < 49; ++x) {
+        if (machine.graphics.Pixel(x, y) != panel) return false;
+      }
+    }
+    return true;
+  };
+  for (const uint8_t hidden : {0, 1}) {
+    machine.variables.SetValue(kBoardItemControlName, kBoardItemControlGuid, BOARD_ITEM_CONTROL{.HideLogo = hidden});
+    EnterSetup();
+    ASSERT_EQ(gShownPage, gAdvancedFrame);
+    EXPECT_EQ(corner_is_plain(), hidden != 0) << "advanced mode";
+    Press(fake::ScanKey(SCAN_F7));
+    ASSERT_EQ(gShownPage, gQvModePage);
+    Wait(450);
+    EXPECT_EQ(corner_is_plain(), hidden != 0) << "QV mode";
+    LeaveSetup();
   }
 }
 
