@@ -241,6 +241,8 @@ TEST_F(Clock, FollowsTheRealTimeClockAndKeepsItsTextsWhenThatFails) {
     return clock.GetWeekdayLabel().GetText() + u' ' + clock.GetDateLabel().GetText() + u' ' +
            clock.GetTimeLabel().GetText();
   };
+  // The date is there before the first tick: a placeholder would be a wrong date.
+  EXPECT_EQ(shown(), u"Saturday 12/19/2026 23:59");
   Wait(150);
   EXPECT_EQ(shown(), u"Saturday 12/19/2026 23:59");
   Wait(1200);
