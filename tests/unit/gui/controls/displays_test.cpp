@@ -9,6 +9,7 @@
 #include "gui/controls/progress_bar.h"
 #include "gui/controls/spinner.h"
 #include "gui/controls/text_item.h"
+#include "gui/screen.h"
 #include "gui/text_label.h"
 #include "tests/unit/gui/controls/control_fixture.h"
 
@@ -261,6 +262,19 @@ TEST_F(Clock, NamesTheWeekdayInTheLanguageInUse) {
   Wait(150);
   EXPECT_EQ(clock.GetWeekdayLabel().GetText(), u"Dienstag") << "a new language shows without a new page";
   SetDisplayLanguage("en-US");
+}
+
+// The clock's height is already scaled, so only the label sizes and the offsets between them scale with the screen.
+TEST_F(Clock, KeepsItsLabelsInsideOnEveryScreen) {
+  for (const float factor : {1.0F, 1.40625F, 2.8125F}) {
+    gScreenFactorX = gScreenFactorY = factor;
+    auto& clock = Add<CClock>({{Height, ScaleY(36)}});
+    const int32_t height = clock.GetView()->GetHeight();
+    EXPECT_GE(clock.GetDateLabel().GetView()->GetTop(), 0) << factor;
+    const CView& weekday = *clock.GetWeekdayLabel().GetView();
+    EXPECT_LE(weekday.GetTop() + weekday.GetHeight(), height) << factor;
+  }
+  gScreenFactorX = gScreenFactorY = 1.0F;
 }
 
 TEST_F(Clock, ItsButtonShowsTheIconAndReportsOneClick) {
