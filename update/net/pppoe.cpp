@@ -85,6 +85,7 @@ EFI_STATUS PPPOEService::Discovery() {
     if (EFI_ERROR(status)) return status;
     PPPOEState = State::PadiSent;
     retries_ = 0;
+    requested_service_ = config_.service_name;
     PPPOESendPADI();
   }
   PauseUntil([this] { return PPPOEState != State::PadiSent && PPPOEState != State::PadrSent; });
@@ -168,7 +169,11 @@ void PPPOEService::RepeatRequest() {
   DebugPrint("PPPOE Debug Message:Timing State %a", padi ? "PADI\n" : "PADR");
   if (retries_++ == kMaxRetries) {
     DebugPrint("PPPOE Debug Message:%a retries exceeded\n", name);
-    return PPPOETerminate();
+    if (!padi || requested_service_.empty()) return PPPOETerminate();
+    // Many concentrators offer only a service of their own, or none by name.
+    DebugPrint("PPPOE Debug Message:asking for any service\n");
+    requested_service_ = {};
+    retries_ = 0;
   }
   DebugPrint("PPPOE Debug Message:sending %a\n", name);
   if (padi) return PPPOESendPADI();
@@ -187,7 +192,7 @@ void PPPOEService::PPPOESendPADR() {
 
 void PPPOEService::SendRequest(PppoeCode code, const EthernetAddress& destination) {
   PacketWriter tags;
-  PPPOEAddTag(tags, kTagServiceName, ElementBytes(config_.service_name));
+  PPPOEAddTag(tags, kTagServiceName, ElementBytes(requested_service_));
   PPPOEAddTag(tags, kTagHostUniq, BytesOf(++host_uniq_));
   if (code == kPadr && !ac_cookie_.empty()) PPPOEAddTag(tags, kTagAcCookie, ac_cookie_);
   port_.PPPOE_Send_Frame({destination, port_.Address(), kEtherTypePppoeDiscovery, code, 0, tags});
@@ -250,8 +255,9 @@ bool PPPOEService::IsAcceptableOffer(const PppoeTags& tags) const {
   if (host_uniq[0] != host_uniq_) {
     return Refuse("HostUniq = %x PPPOEService->PPPOEHostUniq = %x\n", host_uniq[0], host_uniq_);
   }
-  const bool serves_us = std::ranges::any_of(tags.all_service_names,
-                                             [this](ByteSpan name) { return AsText(name) == config_.service_name; });
+  const bool serves_us =
+      requested_service_.empty() ||
+      std::ranges::any_of(tags.all_service_names, [this](ByteSpan name) { return AsText(name) == requested_service_; });
   return serves_us || Refuse("CheckPassFlag = %x\n", serves_us);
 }
 
@@ -291,7 +297,7 @@ void PPPOEService::PPPOEReceivePADS(const PppoeFrame& frame, const PppoeTags& ta
   if (host_uniq[0] != host_uniq_) return DebugPrint("wrong Host-Uniq: 0x%x\n", host_uniq[0]);
   if (tags.error) return DebugPrint("ErrorType: %s\n", tags.error);
   if (frame.session_id == 0) return;
-  if (!config_.service_name.empty() && AsText(*tags.service_name) != config_.service_name) {
+  if (!requested_service_.empty() && AsText(*tags.service_name) != requested_service_) {
     PPPOESendPADT(frame.session_id);
     return PPPOETerminate();
   }

@@ -2,6 +2,8 @@
 // it gets. IP itself is carried by a driver of the board, which reads KoruPppoeData.
 //
 // The work is done in notify functions. Discovery() and Session() start it and wait.
+//
+// Discovery asks for the configured service first, and for any service when no concentrator offers that one.
 #pragma once
 
 #include "update/net/ppp.h"
@@ -48,6 +50,8 @@ class PPPOEService final : PppoePort::Listener, PppLink {
   State PPPOEState = State::Idle;
   int retries_ = 0;
   uint32_t host_uniq_ = 0;
+  // Empty asks for any service.
+  std::string_view requested_service_;
   std::vector<uint8_t> ac_name_;
   std::vector<uint8_t> ac_cookie_;
   EthernetAddress concentrator_{};

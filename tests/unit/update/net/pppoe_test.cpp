@@ -3,7 +3,7 @@
 
 #include "platform/uefi/pppoe_data.h"
 #include "tests/firmware/firmware.h"
-#include "tests/support/fake_network.h"
+#include "tests/support/fake_concentrator.h"
 #include "tests/support/secret_watch.h"
 #include "update/connection.h"
 
@@ -15,67 +15,15 @@ using testing::HasSubstr;
 constexpr uint8_t kPadi = 0x09, kPadr = 0x19, kPadt = 0xA7;
 constexpr ConnectionRequest kLogin = {ConnectionType::Pppoe, u"koru", u"Wintergreen-of-exactly-forty-characters!"};
 
-// In its answers "UU" stands for the request's Host-Uniq counter, and "II" for its PPP identifier.
-struct Concentrator {
-  explicit Concentrator(FakeNetworkCard& on) : card(on) {
-    card.on_frame = [this](const Frame& frame) { frame[15] ? OnDiscovery(frame) : OnSession(frame); };
-  }
-
-  void OnDiscovery(const Frame& frame) {
-    requests.push_back(frame);
-    if (frame[15] == kPadi) Send(pado_head + "8863 1107 0000", pado, "UU", frame[32]);
-    if (frame[15] == kPadr) Send(pads_head + "8863 1165 1234", pads, "UU", frame[32]);
-  }
-
-  void OnSession(const Frame& frame) {
-    const std::string request = Format("%02X%02X %02X", frame[20], frame[21], frame[22]);
-    for (const char* answer : answers[request]) Send(session_head, answer, "II", frame[23]);
-  }
-
-  void Send(const std::string& head, std::string payload, const char* mark, uint8_t value) {
-    if (const size_t at = payload.find(mark); at != payload.npos) payload.replace(at, 2, Format("%02X", value));
-    card.Deliver(HexBytes(head + Format("%04X", HexBytes(payload).size() + overstated) + payload));
-  }
-
-  std::vector<uint8_t> Codes() const {
-    std::vector<uint8_t> codes;
-    for (const Frame& request : requests) codes.push_back(request[15]);
-    return codes;
-  }
-
-  FakeNetworkCard& card;
-  std::string pado_head = "020000000001 0200000000ac", pads_head = pado_head;
-  std::string session_head = pado_head + "8864 1100 1234";
-  std::string pado = "0102 0002 'ac' 0101 0004 'BIOS' 0101 0001 'x' 0103 0004 UU000000 0104 0002 c00c";
-  std::string pads = "0101 0004 'BIOS' 0103 0004 UU000000";
-  size_t overstated = 0;
-  std::map<std::string, std::vector<const char*>> answers = {
-      {"C021 01", {"c021 02 II 0004", "c021 01 01 0008 0304c023"}},
-      {"C023 01", {"c023 02 II 0004"}},
-      {"8021 01", {"8021 03 II 0010 03060a400064 810601010101"}},
-  };
-  std::vector<Frame> requests;
-};
-
 class PppoeTest : public testing::Test {
  protected:
-  // Grants the addresses at the second asking.
-  static void Welcome(Concentrator& concentrator) {
-    concentrator.card.on_frame = [&concentrator, answer = concentrator.card.on_frame](const Frame& frame) {
-      if (frame.size() > 28 && frame[20] == 0x80 && frame[28] == 10) {
-        concentrator.answers["8021 01"] = {"8021 02 II 0004", "8021 01 01 000a 03060a400001"};
-      }
-      answer(frame);
-    };
-  }
-
   fake::Machine& machine_ = fake::PowerOn();
   FakeNetworkCard card_;
 };
 
 TEST_F(PppoeTest, ASessionIsPublishedAndEndedCleanly) {
   Concentrator concentrator(card_);
-  Welcome(concentrator);
+  concentrator.GrantAddresses();
   ASSERT_EQ(ConnectUpdateServer(kLogin), EFI_SUCCESS);
   EXPECT_THAT(concentrator.requests,
               ElementsAre(HexBytes("ffffffffffff 020000000001 8863 1109 0000 0010 0101 0004 'BIOS' 0103 0004 01000000"),
@@ -97,7 +45,7 @@ TEST_F(PppoeTest, ASessionIsPublishedAndEndedCleanly) {
 
 TEST_F(PppoeTest, ThePasswordIsWipedEverywhere) {
   Concentrator concentrator(card_);
-  Welcome(concentrator);
+  concentrator.GrantAddresses();
   // The fake card's own copy of the frame is not the client's fault.
   card_.on_frame = [answer = card_.on_frame](const Frame& frame) {
     answer(frame);
@@ -110,19 +58,20 @@ TEST_F(PppoeTest, ThePasswordIsWipedEverywhere) {
 }
 
 TEST_F(PppoeTest, UnacceptableAnswersEndInFailureWithinBounds) {
-  const std::vector<uint8_t> six_padis(6, kPadi), six_padrs = {kPadi, kPadr, kPadr, kPadr, kPadr, kPadr, kPadr};
+  // Six for the service of our own, then six for any.
+  const std::vector<uint8_t> padis(12, kPadi), six_padrs = {kPadi, kPadr, kPadr, kPadr, kPadr, kPadr, kPadr};
   const std::vector<uint8_t> ended = {kPadi, kPadr, kPadt};
   const struct {
     const char* log;
     void (*spoil)(Concentrator&);
     std::vector<uint8_t> codes;
   } cases[] = {
-      {"CheckPassFlag", [](auto& c) { c.pado = "0102 0000 0101 0003 'ISP' 0103 0004 UU000000"; }, six_padis},
-      {"ERROR Type", [](auto& c) { c.pado += "0202 0000"; }, six_padis},
-      {"wrong length", [](auto& c) { c.pado += "0103 0001 00"; }, six_padis},
-      {"Tags is Invalid", [](auto& c) { c.pado += "0105 0002 00"; }, six_padis},
-      {"Wrong Length", [](auto& c) { c.overstated = 1; }, six_padis},
-      {"broadcast", [](auto& c) { c.pado_head = "ffffffffffff 0200000000ac"; }, six_padis},
+      {"retries exceeded", [](auto& c) { c.offers_for = [](auto) { return false; }; }, padis},
+      {"ERROR Type", [](auto& c) { c.pado += "0202 0000"; }, padis},
+      {"wrong length", [](auto& c) { c.pado += "0103 0001 00"; }, padis},
+      {"Tags is Invalid", [](auto& c) { c.pado += "0105 0002 00"; }, padis},
+      {"Wrong Length", [](auto& c) { c.overstated = 1; }, padis},
+      {"broadcast", [](auto& c) { c.pado_head = "ffffffffffff 0200000000ac"; }, padis},
       {"ErrorType: Generic-Error", [](auto& c) { c.pads += "0203 0000"; }, six_padrs},
       {"not from expected", [](auto& c) { c.pads_head = "020000000001 020000000bad"; }, six_padrs},
       {"Discovery fail", [](auto& c) { c.pads = "0101 0003 'ISP' 0103 0004 UU000000"; }, ended},
@@ -144,10 +93,40 @@ TEST_F(PppoeTest, UnacceptableAnswersEndInFailureWithinBounds) {
   }
 }
 
+TEST_F(PppoeTest, AConcentratorWithoutOurServiceIsAskedForAnyService) {
+  const std::string isp_pads = "0101 0003 'ISP' 0103 0004 UU000000";
+  const struct {
+    const char* concentrator;
+    bool (*offers_for)(std::string_view service);
+    std::string pado, pads;
+  } cases[] = {
+      {"of another service", [](auto name) { return name.empty() || name == "ISP"; },
+       "0102 0002 'ac' 0101 0003 'ISP' 0103 0004 UU000000", isp_pads},
+      {"of no service by name", [](auto name) { return name.empty(); }, "0102 0002 'ac' 0101 0000 0103 0004 UU000000",
+       "0101 0000 0103 0004 UU000000"},
+      {"that offers another to everyone", [](auto) { return true; }, "0102 0000 0101 0003 'ISP' 0103 0004 UU000000",
+       isp_pads},
+  };
+  for (const auto& [name, offers_for, pado, pads] : cases) {
+    SCOPED_TRACE(name);
+    Concentrator concentrator(card_);
+    concentrator.GrantAddresses();
+    concentrator.offers_for = offers_for;
+    concentrator.pado = pado;
+    concentrator.pads = pads;
+    ASSERT_EQ(ConnectUpdateServer(kLogin), EFI_SUCCESS);
+    std::vector<std::string> services(6, "BIOS");
+    services.insert(services.end(), {"", ""});
+    EXPECT_EQ(concentrator.Services(), services);
+    EXPECT_EQ(concentrator.Codes().at(7), kPadr);
+    StopUpdateLink();
+  }
+}
+
 TEST_F(PppoeTest, TheFirstDeviceIsLetGoBeforeTheSecondIsTried) {
   FakeNetworkCard second;
   Concentrator concentrator(second);
-  Welcome(concentrator);
+  concentrator.GrantAddresses();
   concentrator.pado += "0104 0030" + std::string(2 * 0x30, '0');
   ASSERT_EQ(ConnectUpdateServer(kLogin), EFI_SUCCESS);
   EXPECT_EQ(concentrator.requests[1].size(), concentrator.requests[0].size()) << "that cookie does not fit";
