@@ -68,6 +68,8 @@ class Connection {
 
   EFI_STATUS Open(const ConnectionRequest& request);
 
+  bool LinkHasEnded() const { return pppoe_ && pppoe_->HasEnded(); }
+
   const UpdateServer server = ChooseServer();
 
  private:
@@ -146,10 +148,14 @@ EFI_STATUS Connection::DialPppoe(EFI_HANDLE device) {
   if (EFI_ERROR(status)) return Noted(status, "korupppoe->PPPOEInit");
   status = pppoe->Discovery(pppoe, pppoe_.get());
   if (EFI_ERROR(status)) return Noted(status, "korupppoe->Discovery");
-  return Noted(pppoe->Session(pppoe, pppoe_.get(), &addresses_.StationAddress, &dns_server_), "korupppoe->Session");
+  status = pppoe->Session(pppoe, pppoe_.get(), &addresses_.StationAddress, &dns_server_);
+  if (EFI_ERROR(status)) return Noted(status, "korupppoe->Session");
+  gCarrierLink = pppoe_.get();
+  return status;
 }
 
 void Connection::StopPppoe() {
+  if (gCarrierLink == pppoe_.get()) gCarrierLink = nullptr;
   if (pppoe_) gProtocols.pppoe->PPPOE_Stop(gProtocols.pppoe, pppoe_.get());
   pppoe_.reset();
 }
@@ -228,6 +234,8 @@ EFI_STATUS ConnectUpdateServer(const ConnectionRequest& request) {
 }
 
 bool IsUpdateOnline() { return gConnection != nullptr; }
+
+bool HasUpdateLinkEnded() { return gConnection && gConnection->LinkHasEnded(); }
 
 void StopUpdateLink() { gConnection.reset(); }
 

@@ -39,6 +39,9 @@ size_t CountNetworkDevices();
 // to it. Of exactly two network devices the second is tried as well. A failure leaves nothing running.
 EFI_STATUS ConnectUpdateServer(const ConnectionRequest& request);
 bool IsUpdateOnline();
+// The link has ended by itself since it came up, as a PPPoE session does when the concentrator ends it. A transfer
+// then fails at once.
+bool HasUpdateLinkEnded();
 // Goes offline; harmless when there is no connection.
 void StopUpdateLink();
 // The step of ConnectUpdateServer that failed last, such as "korudns->GetIPbyName = EFI_TIMEOUT".

@@ -149,11 +149,11 @@ struct FakeNetworkCard::Mnp : OnCard<EFI_MANAGED_NETWORK_PROTOCOL, Mnp> {
   ~Mnp() { CompleteToken(receive, EFI_ABORTED); }
 
   EFI_STATUS Dispatch() {
-    while (receive && !card.arriving_.empty()) {
+    while (receive && !arriving.empty()) {
       const auto loan = std::make_shared<std::pair<Frame, EFI_MANAGED_NETWORK_RECEIVE_DATA>>();
       auto& [bytes, data] = *loan;
-      bytes.swap(card.arriving_.front());
-      card.arriving_.pop_front();
+      bytes.swap(arriving.front());
+      arriving.pop_front();
       if (bytes.size() < kEthernetHeaderSize || (bytes[12] << 8 | bytes[13]) != filter) continue;
       const auto* addresses = reinterpret_cast<const EthernetAddress*>(bytes.data());
       data = {.RecycleEvent = card.Lend(loan),
@@ -170,6 +170,8 @@ struct FakeNetworkCard::Mnp : OnCard<EFI_MANAGED_NETWORK_PROTOCOL, Mnp> {
 
   uint16_t filter = 0;
   EFI_MANAGED_NETWORK_COMPLETION_TOKEN* receive = nullptr;
+  // Each child gets its own copy of every frame.
+  std::deque<Frame> arriving;
 };
 
 struct FakeNetworkCard::Ip : OnCard<EFI_IP4_PROTOCOL, Ip> {
@@ -202,9 +204,17 @@ void FakeNetworkCard::Offer(int version, std::string_view path) {
   }
 }
 
-void FakeNetworkCard::Deliver(Frame frame) {
-  arriving_.push_back(std::move(frame));
-  for (auto& [child, mnp] : services_->mnp.children) mnp->Dispatch();
+void FakeNetworkCard::Deliver(const Frame& frame) {
+  auto& children = services_->mnp.children;
+  std::vector<EFI_HANDLE> handles;
+  for (auto& [child, mnp] : children) {
+    mnp->arriving.push_back(frame);
+    handles.push_back(child);
+  }
+  // A frame that is taken may open or close a child.
+  for (EFI_HANDLE child : handles) {
+    if (const auto found = children.find(child); found != children.end()) found->second->Dispatch();
+  }
 }
 
 size_t FakeNetworkCard::Outstanding() const {

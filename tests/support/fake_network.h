@@ -32,8 +32,8 @@ class FakeNetworkCard {
 
   // Puts an index of one record on both servers.
   void Offer(int version, std::string_view path);
-  // Queues a whole Ethernet frame for the managed network.
-  void Deliver(Frame frame);
+  // Queues a whole Ethernet frame for each child of the managed network, which takes it if it has its type.
+  void Deliver(const Frame& frame);
   // Children that are not destroyed, and received data that is not recycled.
   size_t Outstanding() const;
 
@@ -62,7 +62,6 @@ class FakeNetworkCard {
   // Gives the event that frees the data again.
   EFI_EVENT Lend(std::shared_ptr<void> data);
 
-  std::deque<Frame> arriving_;
   std::map<EFI_EVENT, std::shared_ptr<void>> lent_;
   std::unique_ptr<Services> services_;
 };

@@ -56,7 +56,9 @@ std::string Attempt(const std::vector<std::u16string>& words) {
   Buffer image;
   const EFI_STATUS status = offer ? DownloadUpdate(*offer, image, LogProgress) : EFI_NOT_FOUND;
   if (!EFI_ERROR(status)) return Format("version %u, %u bytes", offer->version, image.size());
+  const bool ended = HasUpdateLinkEnded();
   StopUpdateLink();
+  if (ended) return "link ended";
   return offer ? "no file" : "no index";
 }
 

@@ -65,11 +65,17 @@ void StopUpdateConnection(EFI_STRING_ID title, EFI_STRING_ID text) {
   ShowUpdateResult(title, text);
 }
 
+// A fetch that failed because the link ended is a failed connection, not a missing file.
+void StopAfterFailedFetch() {
+  if (HasUpdateLinkEnded()) return StopUpdateConnection(Str::ConnectionFailed, Str::CheckNetwork);
+  StopUpdateConnection(Str::FileNotFound, Str::ServerConnectionFailed);
+}
+
 uint64_t RunningVersion() { return ParseUnsigned(std::string(kFirmwareMajor) + kFirmwareMinor).value_or(0); }
 
 void FetchUpdateIndex() {
   std::optional<UpdateOffer> offer = FetchNewestUpdate(kBoardModel);
-  if (!offer) return StopUpdateConnection(Str::FileNotFound, Str::ServerConnectionFailed);
+  if (!offer) return StopAfterFailedFetch();
   ShowInternetState(true);
   if (offer->version <= RunningVersion()) return ShowUpdateResult(Str::UpToDateTitle, Str::UpToDate);
   gOffer = std::move(*offer);
@@ -111,9 +117,7 @@ void ConnectAndFetchIndex(const ConnectionRequest& request) {
 void OnUpdateDownloadOk() {
   ShowUpdateBusy(Str::Downloading);
   Buffer image;
-  if (EFI_ERROR(DownloadWithProgress(image))) {
-    return StopUpdateConnection(Str::FileNotFound, Str::ServerConnectionFailed);
-  }
+  if (EFI_ERROR(DownloadWithProgress(image))) return StopAfterFailedFetch();
   CloseInternetUpdatePages();
   OfferDownloadedImage(image);
 }

@@ -126,6 +126,11 @@ EFI_STATUS PPPOEService::PPPOE_Stop() {
   return status;
 }
 
+bool PPPOEService::HasEnded() const {
+  const ScopedTpl callback(TPL_CALLBACK);
+  return PPPOEState != State::InSession || ppp_.FailedPhase() != PppPhase::None;
+}
+
 void PPPOEService::PPPOETerminate() {
   DebugPrint("PPPOETerminate\n");
   if (PPPOEState == State::Idle) return DebugPrint("PPPOE Current State is IDLE\n");
@@ -305,6 +310,7 @@ void PPPOEService::PPPOEReceivePADS(const PppoeFrame& frame, const PppoeTags& ta
   session_id_ = frame.session_id;
   PPPOEState = State::InSession;
   Logged(port_.PPPOEConfigureMnp(kEtherTypePppoeSession), "Mnp Configuration Data Fail = %r\n");
+  Logged(port_.ReceiveDiscoveryToo(), "PADT Receive Fail = %r\n");
   ppp_.Listen();
 }
 

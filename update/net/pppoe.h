@@ -10,7 +10,7 @@
 #include "update/net/pppoe_port.h"
 #include "update/net/protocols.h"
 
-class PPPOEService final : PppoePort::Listener, PppLink {
+class PPPOEService final : public CarrierLink, PppoePort::Listener, PppLink {
  public:
   PPPOEService(EFI_HANDLE image_handle, const ConfigPtr& config);
 
@@ -19,6 +19,9 @@ class PPPOEService final : PppoePort::Listener, PppLink {
   EFI_STATUS Discovery();
   EFI_STATUS Session(EFI_IPv4_ADDRESS& local_address, EFI_IPv4_ADDRESS& dns_server);
   EFI_STATUS PPPOE_Stop();
+
+  // The session that Session() brought up has been ended: by a PADT, by LCP, or by a peer that stopped answering.
+  bool HasEnded() const override;
 
  private:
   enum class State : uint16_t { Idle, PadiSent, PadrSent, InSession, Ended };

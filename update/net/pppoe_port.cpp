@@ -9,6 +9,19 @@ constexpr ChildTexts kMnpTexts = {
     .open_failed = "Open Mnp Protocol Fail= %r\n",
 };
 
+constexpr ChildTexts kDiscoveryTexts = {
+    .locate_failed = "Locate Mnp Service Binding Fail = %r\n",
+    .create_failed = "Create Mnp Child for Discovery Fail= %r\n",
+    .open_failed = "Open Mnp Protocol for Discovery Fail= %r\n",
+};
+
+constexpr EFI_MANAGED_NETWORK_CONFIG_DATA ReceiveConfig(uint16_t ether_type) {
+  return {.ProtocolTypeFilter = ether_type,
+          .EnableUnicastReceive = true,
+          .EnableBroadcastReceive = true,
+          .FlushQueuesOnReset = true};
+}
+
 constexpr ChildTexts kIp4Texts = {
     .locate_failed = "Locate Ip Service Binding Protocol Fail= %r\n",
     .create_failed = "Create Ip Child Handle Fail = %r\n",
@@ -25,6 +38,8 @@ PppoePort::~PppoePort() {
 }
 
 EFI_STATUS PppoePort::Open(EFI_HANDLE device, EFI_HANDLE agent) {
+  device_ = device;
+  agent_ = agent;
   EFI_STATUS status = mnp_.Open(device, agent, kMnpTexts);
   if (!EFI_ERROR(status)) status = ip4_.Open(device, agent, kIp4Texts);
   if (EFI_ERROR(status)) return status;
@@ -35,49 +50,70 @@ EFI_STATUS PppoePort::Open(EFI_HANDLE device, EFI_HANDLE agent) {
 }
 
 EFI_STATUS PppoePort::PPPOEConfigureMnp(uint16_t ether_type) {
-  const EFI_MANAGED_NETWORK_CONFIG_DATA config = {.ProtocolTypeFilter = ether_type,
-                                                  .EnableUnicastReceive = true,
-                                                  .EnableBroadcastReceive = true,
-                                                  .FlushQueuesOnReset = true};
+  const EFI_MANAGED_NETWORK_CONFIG_DATA config = ReceiveConfig(ether_type);
   return mnp_ ? mnp_->Configure(mnp_.get(), &config) : EFI_NOT_STARTED;
 }
 
 EFI_STATUS PppoePort::StartReceiving() {
   DebugPrint("PPPOE Pre Receive\n");
-  if (receive_event_) return Logged(EFI_ALREADY_STARTED, "EFI ALREADY STARTED\n");
-  receive_event_ = ScopedEvent::Create(EVT_NOTIFY_SIGNAL, TPL_CALLBACK, PPPOEFrameReceived, this);
-  if (!receive_event_) return Logged(EFI_OUT_OF_RESOURCES, "EFI OUT OF RESOURCES\n");
-  const EFI_STATUS status = PostReceive();
-  if (EFI_ERROR(status)) receive_event_.Close();
+  if (!mnp_) return EFI_NOT_STARTED;
+  return receiver_.Start(*this, mnp_.get());
+}
+
+EFI_STATUS PppoePort::ReceiveDiscoveryToo() {
+  if (discovery_mnp_) return EFI_ALREADY_STARTED;
+  EFI_STATUS status = discovery_mnp_.Open(device_, agent_, kDiscoveryTexts);
+  const EFI_MANAGED_NETWORK_CONFIG_DATA config = ReceiveConfig(kEtherTypePppoeDiscovery);
+  if (!EFI_ERROR(status)) status = discovery_mnp_->Configure(discovery_mnp_.get(), &config);
+  if (!EFI_ERROR(status)) status = discovery_receiver_.Start(*this, discovery_mnp_.get());
+  if (EFI_ERROR(status)) discovery_mnp_.Close();
   return status;
 }
 
 void PppoePort::StopReceiving() {
-  if (!receive_event_) return;
-  mnp_->Cancel(mnp_.get(), &receive_token_);
+  receiver_.Stop();
+  discovery_receiver_.Stop();
+  if (discovery_mnp_) discovery_mnp_->Configure(discovery_mnp_.get(), nullptr);
+  discovery_mnp_.Close();
+}
+
+EFI_STATUS PppoePort::Receiver::Start(PppoePort& owner, EFI_MANAGED_NETWORK_PROTOCOL* protocol) {
+  if (event) return Logged(EFI_ALREADY_STARTED, "EFI ALREADY STARTED\n");
+  port = &owner;
+  mnp = protocol;
+  event = ScopedEvent::Create(EVT_NOTIFY_SIGNAL, TPL_CALLBACK, PPPOEFrameReceived, this);
+  if (!event) return Logged(EFI_OUT_OF_RESOURCES, "EFI OUT OF RESOURCES\n");
+  const EFI_STATUS status = Post();
+  if (EFI_ERROR(status)) event.Close();
+  return status;
+}
+
+void PppoePort::Receiver::Stop() {
+  if (!event) return;
+  mnp->Cancel(mnp, &token);
   // A frame may have arrived whose notification has not run yet.
   Recycle();
-  receive_event_.Close();
+  event.Close();
 }
 
-EFI_STATUS PppoePort::PostReceive() {
-  receive_token_ = {receive_event_.get(), EFI_NOT_READY, {nullptr}};
-  return mnp_->Receive(mnp_.get(), &receive_token_);
+EFI_STATUS PppoePort::Receiver::Post() {
+  token = {event.get(), EFI_NOT_READY, {nullptr}};
+  return mnp->Receive(mnp, &token);
 }
 
-void PppoePort::Recycle() {
-  const auto* data = std::exchange(receive_token_.RxData, nullptr);
-  if (data && !EFI_ERROR(receive_token_.Status)) gBS->SignalEvent(data->RecycleEvent);
+void PppoePort::Receiver::Recycle() {
+  const auto* data = std::exchange(token.RxData, nullptr);
+  if (data && !EFI_ERROR(token.Status)) gBS->SignalEvent(data->RecycleEvent);
 }
 
 void PppoePort::PPPOEFrameReceived(EFI_EVENT, void* context) {
-  auto& port = *static_cast<PppoePort*>(context);
-  const auto& token = port.receive_token_;
+  auto& receiver = *static_cast<Receiver*>(context);
+  const auto& token = receiver.token;
   DebugPrint("~~PPPOE Frame Received~~\n");
   if (EFI_ERROR(token.Status) || !token.RxData) return DebugPrint("Mnp error, Status=%r.\n", token.Status);
-  port.Receive_PPPOE_Frame(*token.RxData);
-  port.Recycle();
-  port.PostReceive();
+  receiver.port->Receive_PPPOE_Frame(*token.RxData);
+  receiver.Recycle();
+  receiver.Post();
 }
 
 void PppoePort::Receive_PPPOE_Frame(const EFI_MANAGED_NETWORK_RECEIVE_DATA& data) {

@@ -61,6 +61,18 @@ class ServiceChild : public ServiceChildHandle {
   Protocol* operator->() const { return get(); }
 };
 
+// The link under IP when it can end by itself, as a PPPoE session does when the concentrator ends it.
+class CarrierLink {
+ public:
+  virtual bool HasEnded() const = 0;
+
+ protected:
+  ~CarrierLink() = default;
+};
+
+// While it is set, every wait for a completion ends with EFI_NO_MEDIA once the link has ended, and not at its limit.
+inline const CarrierLink* gCarrierLink = nullptr;
+
 // The event of a completion token, and the flag that its notify function sets.
 class Completion {
  public:
@@ -76,6 +88,7 @@ class Completion {
     if (!timer) return Logged(EFI_OUT_OF_RESOURCES, "Create Time Event fail = %r\n");
     for (poll(); !done_; poll()) {
       if (timer.IsSignaled()) return EFI_TIMEOUT;
+      if (gCarrierLink && gCarrierLink->HasEnded()) return Logged(EFI_NO_MEDIA, "The link has ended\n");
     }
     return EFI_SUCCESS;
   }

@@ -1,6 +1,7 @@
+#include "platform/base/guards.h"
 #include "platform/uefi/board_stores.h"
 #include "platform/uefi/request_variables.h"
-#include "tests/support/fake_network.h"
+#include "tests/support/fake_concentrator.h"
 #include "tests/support/secret_watch.h"
 #include "tests/unit/update/flash/flash_test.h"
 
@@ -130,6 +131,26 @@ TEST_F(InternetUpdate, RefusesALongLoginAndKeepsNoPassword) {
   EXPECT_TRUE(ComesToShow(u"Connection Failed.") && frames > 0);
   Press(kEnter);
   EXPECT_EQ(watch.Findings(), "");
+}
+
+TEST_F(InternetUpdate, ASessionEndedDuringTheDownloadIsAFailedConnection) {
+  Concentrator concentrator(card);
+  concentrator.GrantAddresses();
+  card.Offer(5010, "/new.zip");
+  card.web.responses["/new.zip"] = "HTTP/1.1 200 OK\r\nContent-Length: 20000\r\n\r\n" + std::string(10'000, 'z');
+  OpenConnectionTypes();
+  PressTwice(u"PPPoE");
+  Type(u"koru\tfern");
+  Click(u"OK");
+  ASSERT_TRUE(ComesToShow(u"Latest BIOS file:"));
+
+  auto end = [](EFI_EVENT, void* concentrator) { static_cast<Concentrator*>(concentrator)->EndWithPadt(); };
+  const ScopedEvent padt = ScopedEvent::Timer(TimerRelative, 2 * kTimerSecond, end, &concentrator);
+  const uint64_t start = machine.events.Now();
+  Press(kEnter);
+  EXPECT_TRUE(ComesToShow(u"Connection Failed."));
+  EXPECT_LE(machine.events.Now() - start, 5 * kTimerSecond);
+  EXPECT_FALSE(Shows(u"File not found!"));
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 #include <gmock/gmock.h>
 
 #include "platform/uefi/pppoe_data.h"
+#include "resources/build_settings.h"
 #include "tests/firmware/firmware.h"
 #include "tests/support/fake_concentrator.h"
 #include "tests/support/secret_watch.h"
@@ -121,6 +122,59 @@ TEST_F(PppoeTest, AConcentratorWithoutOurServiceIsAskedForAnyService) {
     EXPECT_EQ(concentrator.Codes().at(7), kPadr);
     StopUpdateLink();
   }
+}
+
+// The web server sends half of the file, then nothing.
+class EndedSessionTest : public PppoeTest {
+ protected:
+  EndedSessionTest() {
+    concentrator_.GrantAddresses();
+    card_.Offer(5010, "/new.zip");
+    card_.web.responses["/new.zip"] = "HTTP/1.1 200 OK\r\nContent-Length: 20000\r\n\r\n" + std::string(10'000, 'z');
+  }
+
+  // Ends the session once the download has begun.
+  EFI_STATUS DownloadUntil(void (*end)(Concentrator&)) {
+    static Concentrator* concentrator;
+    static void (*pending)(Concentrator&);
+    concentrator = &concentrator_;
+    pending = end;
+    auto while_waiting = [] {
+      if (pending && DownloadPercent().value_or(0) > 0) std::exchange(pending, nullptr)(*concentrator);
+    };
+    const auto offer = FetchNewestUpdate(kBoardModel);
+    Buffer image;
+    return offer ? DownloadUpdate(*offer, image, while_waiting) : EFI_NOT_FOUND;
+  }
+
+  Concentrator concentrator_{card_};
+};
+
+TEST_F(EndedSessionTest, APadtOrATerminateRequestFailsTheDownloadAtOnce) {
+  const struct {
+    const char* end;
+    void (*ending)(Concentrator&);
+    std::vector<uint8_t> codes;
+  } cases[] = {
+      // Nothing more is sent in a session that has been ended by a PADT.
+      {"PADT", [](Concentrator& c) { c.EndWithPadt(); }, {kPadi, kPadr}},
+      {"Terminate-Request", [](Concentrator& c) { c.EndWithTerminateRequest(); }, {kPadi, kPadr, kPadt}},
+  };
+  for (const auto& [end, ending, codes] : cases) {
+    SCOPED_TRACE(end);
+    concentrator_.requests.clear();
+    ASSERT_EQ(ConnectUpdateServer(kLogin), EFI_SUCCESS);
+    EXPECT_FALSE(HasUpdateLinkEnded());
+    const uint64_t start = machine_.events.Now();
+    EXPECT_TRUE(EFI_ERROR(DownloadUntil(ending)));
+    EXPECT_LE(machine_.events.Now() - start, kTimerSecond);
+    EXPECT_TRUE(HasUpdateLinkEnded());
+    StopUpdateLink();
+    EXPECT_FALSE(HasUpdateLinkEnded());
+    EXPECT_EQ(concentrator_.Codes(), codes);
+    EXPECT_EQ(card_.Outstanding() + machine_.events.ArmedTimers(), 0);
+  }
+  EXPECT_THAT(concentrator_.packets, testing::Contains("c021 06 "));
 }
 
 TEST_F(PppoeTest, TheFirstDeviceIsLetGoBeforeTheSecondIsTried) {
