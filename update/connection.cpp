@@ -182,7 +182,8 @@ EFI_STATUS Connection::ResolveServer() {
   if (EFI_ERROR(devices.status)) return devices.status;
 
   gDnsStationAddress = addresses_.StationAddress;
-  gDnsServerAddress = dns_server_;
+  // Without a server of its own, as from a peer that names none, the link is given the public one at once.
+  gDnsServerAddress = dns_server_.IsZero() ? kPublicDnsServer : dns_server_;
   for (int retries = 0;; ++retries) {
     std::unique_ptr<DNSptr> client;
     EFI_STATUS status = dns->DNSInit(dns, Out(client), &addresses_.SubnetMask);

@@ -124,6 +124,14 @@ TEST_F(PppoeTest, AConcentratorWithoutOurServiceIsAskedForAnyService) {
   }
 }
 
+TEST_F(PppoeTest, WithoutANamedDnsServerThePublicOneIsAskedAtOnce) {
+  Concentrator concentrator(card_);
+  concentrator.GrantAddressesWithoutDns();
+  ASSERT_EQ(ConnectUpdateServer(kLogin), EFI_SUCCESS);
+  EXPECT_THAT(card_.dns_servers_asked, ElementsAre(EFI_IPv4_ADDRESS{8, 8, 8, 8}));
+  EXPECT_EQ(card_.web.access_point.StationAddress, (EFI_IPv4_ADDRESS{10, 64, 0, 100}));
+}
+
 // The web server sends half of the file, then nothing.
 class EndedSessionTest : public PppoeTest {
  protected:
