@@ -1,6 +1,7 @@
 """The update's clients over the firmware's network stack, against dnsmasq, nginx, pppoe-server and pppd."""
 import random
 import re
+import time
 import zipfile
 
 from harness.wire import LossyWire
@@ -16,7 +17,8 @@ DOWNLOADED = f"version 5010, {len(IMAGE)} bytes"
 
 FIXED = f"fixed {' '.join(FIXED_ADDRESSES)}"
 PPPOE = f"pppoe {ACCOUNT} {PASSWORD}"
-SESSION_STAGE = b"\x88\x64"
+DISCOVERY_STAGE, SESSION_STAGE = b"\x88\x63", b"\x88\x64"
+PADT = 0xA7
 LCP, IP = b"\xC0\x21", b"\x00\x21"
 
 
@@ -134,3 +136,59 @@ def test_pppoe_survives_lost_frames_and_gives_up_on_a_killed_server(vm, peer):
     vm.wait_for_log("PAP Send Authentication")
     peer.run("killall -KILL pppd")
     assert result(vm).startswith("korupppoe->Session")
+
+
+def test_pppoe_reaches_ordinary_concentrators_and_notices_the_end_of_a_session(vm, peer):
+    dropping_padts = [False]
+
+    def lose(frame, from_peer):
+        """The concentrator's PADTs, while told to."""
+        return dropping_padts[0] and from_peer and frame[12:14] == DISCOVERY_STAGE and frame[15] == PADT
+
+    peer.start(FILES, PASSWORD).offer(5010, "good.zip")
+    peer.require(None)
+    wire = LossyWire(peer, lose)
+    start_probe(vm, wire.cable, [PPPOE] * 7)
+    for services in "-S ISP", "-S ISP -S BIOS-2", "":
+        peer.run(f"concentrator {services}")
+        assert attempt(vm) == DOWNLOADED, services
+        peer.wait_for_log("Session \\d+ created .* using Service-Name ''")
+
+    peer.run("PPP_DNS=; ppp_options noauth")
+    assert attempt(vm) == DOWNLOADED
+    peer.wait_for_log(r"sent \[IPCP ConfRej id=0x\w+ <ms-dns1 0\.0\.0\.0> <ms-dns2 0\.0\.0\.0>\]")
+    assert re.search(r"RemoteIP = 203\.0\.113\.10", vm.log)
+
+    def ends_during_the_download(end, noticed):
+        """Once the download runs, `end` ends the session and says when. The attempt ends at once."""
+        before = len(vm.log)
+        begin(vm)
+        vm.wait_for_log(r"probe: \d+ %")
+        ended = end()
+        assert result(vm) == "link ended"
+        assert time.monotonic() - ended < 10
+        assert noticed in vm.log[before:]
+
+    def kill_pppd():
+        killed = time.monotonic()
+        peer.run("killall -KILL pppd")
+        return killed
+
+    def time_is_up():
+        vm.wait_until(lambda: "Connect time expired" in peer.log, "pppd to end the session")
+        return time.monotonic()
+
+    # Killed, pppd says nothing and the concentrator sends a PADT. At the end of its time pppd ends LCP first, and the
+    # PADT that follows is lost.
+    peer.offer(5010, "slower/good.zip")
+    ends_during_the_download(kill_pppd, "PPPOEReceivePADT")
+    # The first DNS query of a session may come before pppd lets IP through, and be asked again after 10 s.
+    peer.run("ppp_options noauth maxconnect 20")
+    dropping_padts[0] = True
+    ends_during_the_download(time_is_up, "received LCP code is 5")
+    assert wire.lost and all(frame[15] == PADT for frame in wire.lost)
+
+    dropping_padts[0] = False
+    peer.run("ppp_options noauth")
+    peer.offer(5010, "good.zip")
+    assert attempt(vm) == DOWNLOADED
