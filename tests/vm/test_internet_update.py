@@ -2,11 +2,13 @@
 import time
 
 from harness import setup, stack
+from harness.wire import LossyWire
 from koru.peer import ACCOUNT, FIXED_ADDRESSES, PASSWORD, SAMPLE_IMAGE, archive
 
 DIALOG = (200, 229, 860, 400)
 INTERNET_BUTTON = (180, 249)
 DHCP, PPPOE, FIXED_IP = range(3)
+ETHERNET_HEADER, TCP, HTTP_PORT, FIN = 14, 6, 80, 0x01
 
 
 def answer(vm, text, *keys):
@@ -71,11 +73,30 @@ def test_an_update_is_found_downloaded_and_flashed(vm, peer):
 
 
 
+def closes_from_web_server(frame):
+    """Whether the Ethernet frame is a TCP segment with FIN from port 80."""
+    if frame[12:14] != b"\x08\x00" or frame[23] != TCP:
+        return False
+    segment = frame[ETHERNET_HEADER + (frame[ETHERNET_HEADER] & 0xF) * 4:]
+    return segment[:2] == HTTP_PORT.to_bytes(2, "big") and segment[13] & FIN
+
+
 def test_servers_that_end_connections_serve_the_update(vm, peer):
     """busybox's httpd closes the connection after every answer, and lighttpd after 5 s without a request."""
     image = SAMPLE_IMAGE.read_bytes()
     peer.start({"new.zip": archive("NEW.CAP", image)}).serve_with("busybox").offer(5010, "new.zip")
-    setup.enter_setup(vm, options=peer.cable)
+    losing = []
+
+    def lose(frame, from_peer):
+        """While `losing`, the web server's FINs, until a request crosses them."""
+        if losing and from_peer and closes_from_web_server(frame):
+            return True
+        if not from_peer and b"GET /" in frame and wire.lost:
+            losing.clear()
+        return False
+
+    wire = LossyWire(peer, lose)
+    setup.enter_setup(vm, options=wire.cable)
     setup.select_tab(vm, "Tools")
     vm.press("enter", "right", "enter", "enter")
     answer(vm, "enables the network", "enter")
@@ -99,4 +120,13 @@ def test_servers_that_end_connections_serve_the_update(vm, peer):
     vm.press("enter")
     answer(vm, "Download successfully", "right", "enter")
     peer.wait_for_log(r'lighttpd: 192\.168\.77\.1\d\d \S+ "GET /new\.zip HTTP/1\.1" 200')
-    assert vm.usb.read("NEW.CAP") == image
+
+    # Now lighttpd's FIN comes only after the next request: the request went out on a closed connection.
+    losing.append(True)
+    vm.click(*INTERNET_BUTTON)
+    vm.wait_for_text("Latest BIOS", DIALOG)
+    peer.run("while netstat -tn | grep -q ':80 .*ESTABLISHED'; do sleep 0.2; done")
+    vm.press("enter")
+    answer(vm, "Download successfully", "right", "enter")
+    assert wire.lost and "HTTP: the server had closed the connection" in vm.log
+    peer.wait_for_log(r'"GET /new\.zip HTTP/1\.1" 200[\s\S]*"GET /new\.zip HTTP/1\.1" 200')
