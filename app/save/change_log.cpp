@@ -5,6 +5,8 @@
 
 #include "app/entry/page_model.h"
 #include "app/save/setting_texts.h"
+#include "engine/forms/ifr_access.h"
+#include "engine/settings/variable_cache.h"
 #include "engine/setup_data.h"
 #include "platform/base/format.h"
 #include "platform/uefi/board_setup.h"
@@ -16,19 +18,11 @@ namespace {
 constexpr char16_t kLogVariable[] = u"BiosEventLog";
 constexpr size_t kMaxLineLength = 99;
 
-bool IsLoggedPage(const PAGE_INFO& page) {
-  constexpr EFI_GUID kProcessorFormSet = Guid("B04535E3-3004-4946-9EB7-149428983053");
-  constexpr uint16_t kProcessorTopForm = 0x7000;
-  if (!HoldsListedSettings(page) || (page.Has(kPageDynamic) && page.FormId != kProcessorTopForm)) return false;
-  const PAGE_ID_INFO* id = GetPageIdInfo(page);
-  return id && (id->FormSet == kMainFormSetGuid || id->FormSet == kProcessorFormSet);
-}
-
 std::optional<std::u16string> DescribeChange(const CONTROL_INFO& control) {
   const std::optional<std::u16string> before = GetSettingText(control, &gEntrySnapshot);
   const std::optional<std::u16string> now = GetSettingText(control);
   if (!before || !now || before == now) return std::nullopt;
-  return Format(u"%s [%s]->[%s]", GetSettingName(control), *before, *now).substr(0, kMaxLineLength);
+  return Format(u"%s [%s]->[%s]", GetQuestionPrompt(control), *before, *now).substr(0, kMaxLineLength);
 }
 
 bool IsChangeLineKnown(const ChangeLines& lines, const std::u16string& line) {
@@ -41,19 +35,28 @@ std::u16string TimeStamp() {
   return Format(u"[%02d/%02d/%02d %02d:%02d:%02d]", now.Year, now.Month, now.Day, now.Hour, now.Minute, now.Second);
 }
 
+// A save writes the questions of every driver's form set, so every one of them is listed.
 template <typename Visit>
 void ForEachLoggedSetting(Visit visit) {
   for (const auto& page : gPages) {
-    if (!IsLoggedPage(*page)) continue;
+    if (!HoldsListedSettings(*page)) continue;
     for (const CONTROL_INFO* control : page->Controls) {
       if (IsListedSetting(*control)) visit(*control);
     }
   }
 }
 
+// The stores of a form set that was published while setup ran hold, until a save, what they held then.
+void RecordLaterStores() {
+  while (gEntrySnapshot.size() < gCurrentCache.size()) {
+    gEntrySnapshot.push_back(NvramReadVariable(static_cast<uint32_t>(gEntrySnapshot.size())));
+  }
+}
+
 }  // namespace
 
 ChangeLines BuildChangeLog() {
+  RecordLaterStores();
   ChangeLines lines;
   ForEachLoggedSetting([&](const CONTROL_INFO& control) {
     std::optional<std::u16string> line = DescribeChange(control);

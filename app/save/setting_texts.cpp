@@ -10,9 +10,11 @@
 #include "platform/base/byte_reader.h"
 #include "platform/base/format.h"
 #include "platform/base/strings.h"
+#include "platform/uefi/board_setup.h"
 
 namespace {
 
+// Of the board's own form set.
 constexpr uint16_t kUnlistedForms[] = {10082, 10005, 10081, 10361, 10038, 10025, 10022, 10023, 10024, 10265, 10281};
 
 // The question's bytes, with room behind them so that they can be read as a 64-bit number.
@@ -49,7 +51,9 @@ std::u16string FormatNumberText(const CONTROL_INFO& control, uint64_t value) {
 }  // namespace
 
 bool HoldsListedSettings(const PAGE_INFO& page) {
-  return page.Handle && page.FormId != 0 && std::ranges::count(kUnlistedForms, page.FormId) == 0;
+  if (!page.Handle || page.FormId == 0) return false;
+  const PAGE_ID_INFO* id = GetPageIdInfo(page);
+  return !id || id->FormSet != kMainFormSetGuid || std::ranges::count(kUnlistedForms, page.FormId) == 0;
 }
 
 bool IsListedSetting(const CONTROL_INFO& control) {
@@ -60,13 +64,6 @@ bool IsListedSetting(const CONTROL_INFO& control) {
   const ControlCondition condition = CheckControlCondition(control);
   return (condition == ControlCondition::None || condition == ControlCondition::GrayedOut) &&
          GetControlConditionValue(control) == kNotSpecial;
-}
-
-std::u16string GetSettingName(const CONTROL_INFO& control) {
-  std::u16string name = HiiText(control.Handle, GetIfrPromptToken(control.IfrOp));
-  name.erase(name.find_last_not_of(u' ') + 1);
-  name.erase(0, name.find_first_not_of(u' '));
-  return name;
 }
 
 std::optional<std::u16string> GetSettingText(const CONTROL_INFO& control, VARIABLE_CACHE* snapshot) {

@@ -81,6 +81,13 @@ EFI_STRING_ID GetIfrPromptToken(IfrOp op) {
   return op.IsQuestion() || op.Code() == EFI_IFR_RESET_BUTTON_OP ? op.As<EFI_IFR_STATEMENT>().Prompt : 0;
 }
 
+std::u16string GetQuestionPrompt(const CONTROL_INFO& control) {
+  std::u16string prompt = HiiText(control.Handle, GetIfrPromptToken(control.IfrOp));
+  prompt.erase(prompt.find_last_not_of(u' ') + 1);
+  prompt.erase(0, prompt.find_first_not_of(u' '));
+  return prompt;
+}
+
 EFI_STRING_ID GetIfrTitleToken(IfrOp op) {
   switch (op.Code()) {
     case EFI_IFR_FORM_OP:

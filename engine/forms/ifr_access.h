@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "engine/control_info.h"
@@ -16,6 +17,8 @@ EFI_STRING_ID GetIfrHelpToken(IfrOp op);
 // 0 for TEXT and SUBTITLE; CONTROL_INFO::Prompt has theirs.
 EFI_STRING_ID GetIfrPromptToken(IfrOp op);
 EFI_STRING_ID GetIfrTitleToken(IfrOp op);
+// The question's prompt as the user reads it, without the blanks around it.
+std::u16string GetQuestionPrompt(const CONTROL_INFO& control);
 
 // Of a NUMERIC, without sign extension; the length in characters of a PASSWORD or STRING.
 uint64_t GetIfrMinimum(IfrOp op);

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "app/save/setting_texts.h"
+#include "engine/forms/ifr_access.h"
 #include "platform/base/format.h"
 #include "platform/uefi/board_setup.h"
 
@@ -23,7 +24,7 @@ bool IsExported(const PAGE_INFO& page) {
 
 std::u16string SettingLine(const CONTROL_INFO& control) {
   const std::optional<std::u16string> value = IsListedSetting(control) ? GetSettingText(control) : std::nullopt;
-  return value ? Format(u"%s [%s]", GetSettingName(control), *value).substr(0, kMaxLineLength) + u"\r\n" : u"";
+  return value ? Format(u"%s [%s]", GetQuestionPrompt(control), *value).substr(0, kMaxLineLength) + u"\r\n" : u"";
 }
 
 }  // namespace

@@ -1,3 +1,4 @@
+#include "app/save/change_log.h"
 #include "engine/hii/form_browser.h"
 #include "platform/base/format.h"
 #include "platform/base/protocol.h"
@@ -221,6 +222,23 @@ TEST_F(DriverForms, SendFormShowsOnlyTheCallersForms) {
     LeaveSetup();
     EXPECT_EQ(outcome, fake::Outcome::Returned);
   }
+}
+
+TEST_F(DriverForms, TheSavePageListsTheOwnersChangesAndOkWritesAndLogsThem) {
+  Open({Speed(), Named(kExtra, ifr::Checkbox({4, 20}))});
+  Enter(u"Speed", u"53");
+  Activate(u"Extra");
+  Press(fake::ScanKey(SCAN_F10));
+  const auto lines = ElementsAre(u"Speed [8]->[53]", u"Extra [Disabled]->[Enabled]");
+  const std::vector<std::u16string> texts = Texts();
+  EXPECT_THAT(std::vector(texts.begin() + 2, texts.end() - 2), lines);
+  Screenshot("save_page_driver");
+  Press(fake::kEnter);
+  EXPECT_EQ(outcome, fake::Outcome::Reset);
+  EXPECT_EQ(driver.store[0], 53);
+  EXPECT_EQ(driver.store[20], 1);
+  const ChangeLines logged = ReadStoredChangeLog();
+  EXPECT_THAT(std::vector(logged.begin() + 1, logged.end()), lines);
 }
 
 }  // namespace

@@ -63,6 +63,7 @@ constexpr Write kWrites[] = {
 constexpr std::pair<const char16_t*, const char16_t*> kLoggedChanges[] = {
     {u"Setup", u"SATA Mode [AHCI]->[RAID]"},
     {u"Setup", u"Fast Boot [Disabled]->[Enabled]"},
+    {u"ClientSettings", u"Note []->[ab]"},
 };
 
 struct SaveRun {
@@ -233,6 +234,17 @@ fake::Bytes DataOf(const Store& store, std::u16string_view name) {
   return variable ? variable->data : fake::Bytes();
 }
 
+Names LogLines(const fake::Bytes& log) {
+  Names lines;
+  const std::u16string text(reinterpret_cast<const char16_t*>(log.data()), log.size() / sizeof(char16_t));
+  for (size_t start = 0; start < text.size();) {
+    const size_t end = std::min(text.find(u'\0', start), text.size());
+    lines.push_back(text.substr(start, end - start));
+    start = end + 1;
+  }
+  return lines;
+}
+
 fake::Bytes EncodedPasswords(const Passwords& passwords) {
   PasswordVariable stored;
   const auto encode = [](uint8_t* field, std::u16string_view text) {
@@ -374,6 +386,8 @@ TEST_P(EachWrite, LeavesOldOrNewValuesAndAMachineThatStarts) {
     }
   }
   for (const std::u16string& name : all) {
+    // When some changes were stored, it holds only theirs: see below.
+    if (name == u"BiosEventLog") continue;
     const fake::Bytes now = DataOf(run->after, name);
     EXPECT_TRUE(now == DataOf(run->before, name) || now == DataOf(saved->after, name))
         << fake::Utf8(name) << " holds neither its old nor its new value";
@@ -388,6 +402,13 @@ TEST_P(EachWrite, LeavesOldOrNewValuesAndAMachineThatStarts) {
   }
   const fake::Bytes log = DataOf(run->after, u"BiosEventLog");
   const std::u16string log_text(reinterpret_cast<const char16_t*>(log.data()), log.size() / sizeof(char16_t));
+  if (log != DataOf(run->before, u"BiosEventLog")) {
+    const Names lines = LogLines(log);
+    const Names saved_lines = LogLines(DataOf(saved->after, u"BiosEventLog"));
+    EXPECT_TRUE(!lines.empty() && lines.front() == saved_lines.front() &&
+                std::ranges::all_of(lines, [&](const auto& line) { return std::ranges::count(saved_lines, line); }))
+        << "the log holds neither its old value nor the time and lines of this save";
+  }
   for (const auto& [variable, line] : kLoggedChanges) {
     if (log_text.find(line) == log_text.npos) continue;
     EXPECT_EQ(DataOf(run->after, variable), DataOf(saved->after, variable))
