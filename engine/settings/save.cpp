@@ -55,6 +55,36 @@ bool IsUntouchedDriverStore(uint32_t id) {
          std::ranges::equal(NvramReadVariable(id), gCurrentCache[id]);
 }
 
+bool DiffersAt(const CONTROL_INFO& control, ByteSpan cached, ByteSpan stored) {
+  const size_t offset = GetIfrVarOffset(control);
+  const size_t width = GetIfrValueWidth(control.IfrOp);
+  if (width == 0 || offset == kNoStorageOffset || offset + width > cached.size()) return false;
+  return offset + width > stored.size() ||
+         !std::ranges::equal(cached.subspan(offset, width), stored.subspan(offset, width));
+}
+
+// The prompts of the shown questions whose values the variable's store lacks; its name when none of them shows that.
+// The special questions, such as the numbered slots of an option order, have no prompt of their own.
+void NameUnsavedQuestions(const std::u16string& variable, std::vector<std::u16string>& names) {
+  const size_t named = names.size();
+  const auto add = [&names](std::u16string name) {
+    if (!name.empty() && std::ranges::find(names, name) == names.end()) names.push_back(std::move(name));
+  };
+  for (uint32_t id = 0; id < gCurrentCache.size(); ++id) {
+    if (GetVariableInfo(id)->Name != variable || !HoldsUnsavedChange(id)) continue;
+    const Buffer stored = NvramReadVariable(id);
+    const ByteSpan kept = stored ? ByteSpan(stored) : id < gOptimalCache.size() ? gOptimalCache[id] : ByteSpan();
+    ForEachLiveControl([&](const CONTROL_INFO& control) {
+      if (control.VariableId == id && GetControlConditionValue(control) == kNotSpecial &&
+          CheckControlCondition(control) != ControlCondition::Suppressed &&
+          DiffersAt(control, gCurrentCache[id], kept)) {
+        add(GetQuestionPrompt(control));
+      }
+    });
+  }
+  if (names.size() == named) add(variable);
+}
+
 void SaveVariable(uint32_t id, UnsavedVariables& unsaved) {
   if (IsUntouchedDriverStore(id)) return;
   const char16_t* name = GetVariableInfo(id)->Name;
@@ -156,8 +186,10 @@ UnsavedVariables WriteAllSettings() {
   return unsaved;
 }
 
-void ReportUnsavedVariables(const UnsavedVariables& names) {
-  if (names.empty()) return;
+void ReportUnsavedVariables(const UnsavedVariables& variables) {
+  if (variables.empty()) return;
+  std::vector<std::u16string> names;
+  for (const std::u16string& variable : variables) NameUnsavedQuestions(variable, names);
   std::u16string message = HiiText(Str::SettingsNotSaved);
   for (const std::u16string& name : names) message += (&name == &names.front() ? u" " : u", ") + name;
   ShowServiceMessage(HiiText(Str::Error), message);

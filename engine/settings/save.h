@@ -22,8 +22,9 @@ using UnsavedVariables = std::vector<std::u16string>;
 
 // Writes every cached variable, with the events and the hook around it. Asks, checks and shows nothing.
 UnsavedVariables WriteAllSettings();
-// Names them in the engine service's message box; nothing for an empty list.
-void ReportUnsavedVariables(const UnsavedVariables& names);
+// Names them in the engine service's message box by the prompts of the questions whose values were lost, or by the
+// variable's name when no shown question holds the change; nothing for an empty list.
+void ReportUnsavedVariables(const UnsavedVariables& variables);
 // For a variable that a save writes beside the settings. Its name joins `unsaved` when the write failed and the store
 // holds something else.
 void StoreBesideSettings(const char16_t* name, const EFI_GUID& guid, ByteSpan value, UnsavedVariables& unsaved);

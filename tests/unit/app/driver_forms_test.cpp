@@ -241,4 +241,28 @@ TEST_F(DriverForms, TheSavePageListsTheOwnersChangesAndOkWritesAndLogsThem) {
   EXPECT_THAT(std::vector(logged.begin() + 1, logged.end()), lines);
 }
 
+TEST_F(DriverForms, WhatTheOwnerRefusedIsNamedByItsPrompts) {
+  enum : uint16_t { kKey = 20, kHost };
+  driver.strings[kKey] = u"hostname";
+  driver.strings[kHost] = u"Host Name";
+  driver.named_values[u"hostname"] = u"0000";
+  StartBoardOnce();
+  driver.Publish(ScriptedFormDriver::WithStore(
+      {ifr::NameValueStore(2),
+       ifr::Form(1, {Speed(), Named(kName, ifr::String({2, 2}, 4)), Named(kExtra, ifr::Checkbox({4, 20})),
+                     Named(kHost, ifr::Numeric({5, kKey, 0, 2}, {}, 1))})}));
+  EnterSetup();
+  OpenPath({u"Advanced", u"Adapter"});
+  Enter(u"Speed", u"53");
+  Activate(u"Extra");
+  Enter(u"Host Name", u"9");
+  driver.route_status = EFI_DEVICE_ERROR;
+  Press(fake::ScanKey(SCAN_F10));
+  Press(fake::kEnter);
+  EXPECT_THAT(Texts(), Contains(u"These settings could not be saved: Speed, Extra, Host Name"));
+  Press(fake::kEnter);
+  EXPECT_EQ(outcome, fake::Outcome::Reset);
+  EXPECT_THAT(ReadStoredChangeLog(), testing::IsEmpty());
+}
+
 }  // namespace

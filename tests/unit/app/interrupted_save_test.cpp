@@ -31,18 +31,19 @@ constexpr Passwords kOldPasswords = {u"oldadmin", u"olduser"};
 constexpr Passwords kNewPasswords = {u"newadmin", u"newuser"};
 
 // The writes of the save that MakeChanges prepares, in their order. The user must hear of a failed one that held a
-// change, unless it only records the save.
+// change, by the first prompt of a question that it holds or else by its name, unless it only records the save.
 struct Write {
   const char16_t* name;
   bool told = true;
+  const char16_t* prompt = nullptr;
 };
 constexpr Write kWrites[] = {
     {u"MyFav"},
     {u"FPLayoutOrder"},
-    {u"Setup"},
+    {u"Setup", true, u"SATA Mode"},
     {u"PlatformLang"},
     {u"Timeout"},
-    {u"ZEPLVXSetup"},
+    {u"ZEPLVXSetup", true, u"Administrator Password"},
     {u"Boot0002"},
     {u"Boot0003"},
     {u"BootOrder"},
@@ -54,7 +55,7 @@ constexpr Write kWrites[] = {
     {u"NetworkStackVar"},
     {u"SIBoardItemControl"},
     {u"VentixConfig"},
-    {u"ClientSettings"},
+    {u"ClientSettings", true, u"Note"},
     {u"SetUpdateCountVar", false},
     {u"BiosEventLog", false},
 };
@@ -395,8 +396,9 @@ TEST_P(EachWrite, LeavesOldOrNewValuesAndAMachineThatStarts) {
 
   const bool struck_a_change = DataOf(run->before, struck) != DataOf(saved->after, struck);
   if (fault == Fault::WriteFails && struck_a_change && kWrites[at].told) {
+    const std::u16string told_as = kWrites[at].prompt ? kWrites[at].prompt : struck;
     const bool named = std::ranges::any_of(run->shown, [&](const std::u16string& text) {
-      return text.find(u"could not be saved") != text.npos && text.find(struck) != text.npos;
+      return text.find(u"could not be saved") != text.npos && text.find(told_as) != text.npos;
     });
     EXPECT_TRUE(named) << "nobody was told that " << fake::Utf8(struck) << " was not saved";
   }

@@ -128,12 +128,12 @@ TEST_F(Saving, ANoSubmitConditionStopsEverySaveBeforeItsFirstWrite) {
   EXPECT_FALSE(gSettingsSaved);
 }
 
-TEST_F(Saving, AVariableThatCouldNotBeWrittenIsNamedBeforeTheReset) {
+TEST_F(Saving, AChangeThatCouldNotBeWrittenIsNamedByItsPromptBeforeTheReset) {
   EnterSetup();
   ToggleFastBoot();
   machine.variables.FailWrites(u"Setup");
   Confirm(SCAN_F10);
-  EXPECT_TRUE(Shows(u"These settings could not be saved: Setup"));
+  EXPECT_THAT(Texts(), Contains(u"These settings could not be saved: Fast Boot"));
   Press(fake::kEnter);
   EXPECT_EQ(outcome, Outcome::Reset);
 }
@@ -146,7 +146,7 @@ TEST_F(Saving, WhatCouldNotBeWrittenIsNamedAndLeftOutOfTheLog) {
     return name == u"Setup" || name == u"MyFav" ? EFI_DEVICE_ERROR : EFI_SUCCESS;
   };
   Confirm(SCAN_F10);
-  EXPECT_TRUE(Shows(u"These settings could not be saved: MyFav, Setup"));
+  EXPECT_THAT(Texts(), Contains(u"These settings could not be saved: MyFav, Fast Boot"));
   Press(fake::kEnter);
   EXPECT_EQ(outcome, Outcome::Reset);
   EXPECT_THAT(ReadStoredChangeLog(), ElementsAre(testing::_, u"Setup Key Prompt [Enabled]->[Disabled]"));
