@@ -59,6 +59,49 @@ def test_changes_are_dropped_or_kept_as_the_user_says(vm):
     assert vm.variables.get("Setup") == saved
 
 
+TEXT_POPUP_BLUE = (0, 0, 152)
+
+
+def open_ipv4_page(vm):
+    """The network card's page, which the generic firmware's IPv4 driver publishes."""
+    setup.select_tab(vm, "Advanced")
+    setup.open_row(vm, "IPv4 Network Configuration")
+    setup.focus_row(vm, "Configured")
+    vm.press("enter")
+    vm.wait_for_text("Local Gateway", setup.FORM)
+
+
+def test_another_drivers_changes_are_listed_logged_and_named_when_refused(vm):
+    setup.enter_setup(vm)
+    open_ipv4_page(vm)
+    vm.press("f10")
+    vm.wait_for_text("Configured [Disabled]->[Enabled]", dialogs.BAND)
+    vm.screenshot("save-page")
+    # A static address without a mask: the driver refuses it in a text box of its own, which waits for a key.
+    vm.press("enter", wait=False)
+    vm.wait_for_pixel(512, 350, TEXT_POPUP_BLUE)
+    vm.press("enter", wait=False)
+    vm.wait_for_text("These settings could not be saved: Configured", dialogs.BAND)
+    vm.screenshot("refused")
+    vm.press("enter", wait=False)
+    vm.wait_for_reset()
+    assert vm.variables.get("BiosEventLog") is None
+
+    vm.power_on_key("del")
+    setup.wait_for_advanced_mode(vm)
+    open_ipv4_page(vm)
+    vm.press("down")
+    setup.wait_until_still(vm)
+    vm.press("enter")
+    vm.wait_for_no_text("Local Gateway", setup.FORM)
+    vm.press("f10")
+    vm.wait_for_text("Enable DHCP [Disabled]->[Enabled]", dialogs.BAND)
+    vm.press("enter", wait=False)
+    vm.wait_for_reset()
+    stamp, *lines = vm.variables.get("BiosEventLog").decode("utf-16-le").split("\0")
+    assert lines == ["Configured [Disabled]->[Enabled]", "Enable DHCP [Disabled]->[Enabled]", ""]
+
+
 def test_the_language_follows_f2_and_f10_but_not_f5(vm):
     def language():
         return vm.variables.get("PlatformLang")
