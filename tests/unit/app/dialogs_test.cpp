@@ -13,7 +13,9 @@
 
 namespace {
 
+using testing::Contains;
 using testing::ElementsAre;
+using testing::Not;
 
 struct Dialogs : SetupTest {
   Dialogs() { EnterSetup(); }
@@ -127,6 +129,16 @@ TEST_F(Dialogs, OnlyARowChoosesFromAMenu) {
   EXPECT_EQ(status, EFI_ABORTED);
   EXPECT_TRUE(Shows(u"No Valid File Available in the Selected File System"));
   EXPECT_EQ(ShowPopupList(nullptr, 0, 0, nullptr, 0, &index), EFI_INVALID_PARAMETER);
+}
+
+TEST_F(Dialogs, InsideAMenuTheScreenCaptureKeyStillWorks) {
+  OpenMenu({{.Text = Str::Enabled}});
+  Press(fake::ScanKey(SCAN_F10));
+  Press(fake::ScanKey(SCAN_F1));
+  EXPECT_THAT(Texts(), Contains(u"Please select boot device:"));
+  EXPECT_THAT(Texts(), Not(Contains(u"Save & reset")));
+  Press(fake::ScanKey(SCAN_F12));
+  EXPECT_TRUE(Shows(u"Screen Capture Failed"));
 }
 
 TEST_F(Dialogs, ProgressIsOnTheScreenWhenTheCallReturnsAndNeverSaysAHundred) {
