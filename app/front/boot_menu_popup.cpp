@@ -73,8 +73,9 @@ void BootEntryFromSetup(uint16_t entry) {
   ReturnToMainPage();
 }
 
+// With entries that are all disabled, the list is shown, empty.
 void ShowBootMenuPopup() {
-  if (ListedEntries().empty()) {
+  if (GetBootMenuEntryCount() == 0) {
     MessageBoxByIds(Str::BootMenuTitle, Str::NoBootableDevices);
     return;
   }

@@ -166,4 +166,13 @@ TEST_F(FrontPage, F8SaysSoWhenThereIsNothingToBoot) {
   EXPECT_TRUE(Shows(u"The system cannot find any bootable devices."));
 }
 
+TEST_F(FrontPage, F8ShowsAnEmptyListWhenEveryEntryIsDisabled) {
+  AddBootOptions({"off"});
+  EnterSetup();
+  Press(fake::ScanKey(SCAN_F7));
+  Press(fake::ScanKey(SCAN_F8));
+  EXPECT_THAT(Texts(), ElementsAre(u"Boot Menu", u"Cancel"));
+  EXPECT_FALSE(Shows(u"The system cannot find any bootable devices."));
+}
+
 }  // namespace
