@@ -3,6 +3,7 @@
 #include <optional>
 #include <span>
 
+#include "app/advanced/form_navigation.h"
 #include "app/binding/item_values.h"
 #include "app/dialogs/dialog_look.h"
 #include "app/dialogs/message_box.h"
@@ -18,7 +19,7 @@ namespace {
 using dialog_look::kColumnWidth;
 
 // Only a row chooses; both buttons just end the dialog.
-void OnPopupListOk() { EndModalDialog(); }
+void OnPopupListOk();
 void OnPopupListCancel();
 
 enum : StyleId {
@@ -67,11 +68,26 @@ constexpr auto kStyles = StyleTable(
 
 std::vector<std::u16string> gOptions;
 ItemPtr gBoundItem;
-bool gCancelled = false;
+// How the last run ended, which decides where the focus goes back to.
+enum class Ending : uint8_t { RowOrEsc, Ok, Cancel };
+Ending gEnding = Ending::RowOrEsc;
+
+void OnPopupListOk() {
+  gEnding = Ending::Ok;
+  EndModalDialog();
+}
 
 void OnPopupListCancel() {
-  gCancelled = true;
+  gEnding = Ending::Cancel;
   EndModalDialog();
+}
+
+// A row or Esc goes back to where the user was; the buttons leave the focus to the page, except that Cancel goes back
+// to the advanced mode's last tab.
+void ShowMainPageAfterList() {
+  if (gEnding == Ending::RowOrEsc) return ReturnToMainPage();
+  LayoutItem* tab = gEnding == Ending::Cancel && gMainPage == gAdvancedFrame ? gLastSelectedTab.get() : nullptr;
+  ShowLayoutPage(gMainPage, tab);
 }
 
 void SetPopupListTexts(std::u16string_view title, std::u16string_view second_line) {
@@ -84,14 +100,15 @@ std::optional<size_t> RunPopupList(std::u16string_view title, std::u16string_vie
   BuildPopupListPage();
   BindPopupListToItem(gPopupListPage, gBoundItem);
   SetPopupListTexts(title, second_line);
-  gCancelled = gPopupListChosen = false;
+  gEnding = Ending::RowOrEsc;
+  gPopupListChosen = false;
   ShowLayoutPage(gPopupListPage);
   RunModalDialog();
 
   const bool chosen = gPopupListChosen && gPopupListChoice < gOptions.size();
   const auto row = chosen ? std::optional<size_t>(gPopupListChoice) : std::nullopt;
   gOptions.clear();
-  (gCancelled ? ReturnToSelectedTab : ReturnToMainPage)();
+  ShowMainPageAfterList();
   return row;
 }
 

@@ -131,6 +131,27 @@ TEST_F(Dialogs, OnlyARowChoosesFromAMenu) {
   EXPECT_EQ(ShowPopupList(nullptr, 0, 0, nullptr, 0, &index), EFI_INVALID_PARAMETER);
 }
 
+// A row and Esc go back to the control that the user was on; the dialog's own buttons leave the focus to the page.
+TEST_F(Dialogs, OnlyTheMenusButtonsMoveTheFocusOfThePageBehind) {
+  struct WayOut {
+    std::function<void()> leave;
+    bool keeps_focus;
+  };
+  const WayOut ways_out[] = {{[&] { Press(fake::kEsc); }, true},
+                             {[&] { Click(u"Disabled"); }, true},
+                             {[&] { Click(u"Cancel"); }, false},
+                             {[&] { Press(fake::kTab), Press(fake::kEnter); }, false}};
+  Press(fake::ScanKey(SCAN_F7));
+  for (const WayOut& way : ways_out) {
+    Click(u"Switch all");
+    ASSERT_EQ(Focused(), u"Switch all");
+    OpenMenu({{.Text = Str::Enabled}, {.Text = Str::Disabled}});
+    way.leave();
+    EXPECT_EQ(gShownPage, gQvModePage);
+    EXPECT_EQ(Focused() == u"Switch all", way.keeps_focus) << &way - ways_out;
+  }
+}
+
 TEST_F(Dialogs, InsideAMenuTheScreenCaptureKeyStillWorks) {
   OpenMenu({{.Text = Str::Enabled}});
   Press(fake::ScanKey(SCAN_F10));
