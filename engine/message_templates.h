@@ -30,5 +30,7 @@ inline constexpr auto kReservedBootOption = Make(Str::Warning, Str::ReservedBoot
 inline constexpr auto kReservedBootOptionName = Make(Str::Warning, Str::ReservedBootOptionName);
 inline constexpr auto kIncompleteBootOption = Make(Str::Warning, Str::IncompleteBootOption);
 inline constexpr auto kIncompleteDriverOption = Make(Str::Warning, Str::IncompleteDriverOption);
+inline constexpr auto kSetupNeedsGraphics = Make(Str::Warning, Str::SetupNeedsGraphics);
+inline constexpr auto kSetupNeedsPointer = Make(Str::Warning, Str::SetupNeedsPointer);
 
 }  // namespace Messages

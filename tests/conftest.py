@@ -17,7 +17,8 @@ def vm(request):
     machine = Vm(folder)
     yield machine
     if machine.qmp:
-        with contextlib.suppress(OSError):
+        # A machine without a graphics card has no screen to take.
+        with contextlib.suppress(OSError, RuntimeError):
             machine.screenshot("last")
     machine.stop()
     for bulk in [*folder.glob("*.img"), *folder.glob("*.ppm")]:

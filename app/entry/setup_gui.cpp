@@ -19,9 +19,12 @@
 #include "engine/engine_state.h"
 #include "engine/firmware_files.h"
 #include "engine/hooks.h"
+#include "engine/message_templates.h"
+#include "engine/power_on/video.h"
 #include "engine/settings/save.h"
 #include "engine/setup_ui.h"
 #include "engine/startup.h"
+#include "engine/text_ui.h"
 #include "gui/event_loop.h"
 #include "gui/fonts.h"
 #include "gui/on_screen_keyboard.h"
@@ -147,6 +150,20 @@ void ClearScreen(EFI_GRAPHICS_OUTPUT_PROTOCOL& output) {
   output.Blt(&output, &black, EfiBltVideoFill, 0, 0, 0, 0, gScreenWidth, gScreenHeight, 0);
 }
 
+// Setup itself cannot say why it did not open, so a text box on the console does, until a key.
+void ExplainOnConsole(const MessageTemplate& why) {
+  SwitchConsoleToText();
+  SetTextModeForScreen();
+  ClearTextScreen();
+  ShowTemplateMessageBox(why, kBoxOk);
+  ClearTextScreen();
+}
+
+EFI_STATUS CannotOpen(const MessageTemplate& why, EFI_STATUS status) {
+  ExplainOnConsole(why);
+  return status;
+}
+
 void ResetPlatform() {
   CallHook(HOOK_BEFORE_RESET);
   if (IoRead8(kResetControlPort) & kResetControlFullReset) return RequestPowerCycle();
@@ -172,7 +189,8 @@ void SelectGuiGraphicsMode(EFI_GRAPHICS_OUTPUT_PROTOCOL& output) {
 EFI_STATUS RunSetupGui() {
   gGuiGraphicsOutput = LocateProtocol<EFI_GRAPHICS_OUTPUT_PROTOCOL>();
   auto* mouse = LocateProtocol<VENDOR_MOUSE_PROTOCOL>();
-  if (!gGuiGraphicsOutput || !mouse) return EFI_NOT_FOUND;
+  if (!gGuiGraphicsOutput) return CannotOpen(Messages::kSetupNeedsGraphics, EFI_NOT_FOUND);
+  if (!mouse) return CannotOpen(Messages::kSetupNeedsPointer, EFI_NOT_FOUND);
   SelectGuiGraphicsMode(*gGuiGraphicsOutput);
   AdoptScreen(*gGuiGraphicsOutput);
 

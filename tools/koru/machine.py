@@ -21,6 +21,7 @@ DISPLAYS = {
     "1024x768": ["-vga", "none", "-device", "ramfb"],
     "1920x1080": ["-vga", "none", "-device", "VGA,xres=1920,yres=1080"],
     "vga": ["-vga", "std"],
+    "none": ["-vga", "none"],
 }
 
 

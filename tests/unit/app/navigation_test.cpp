@@ -195,6 +195,8 @@ TEST_F(Navigation, SetupNeedsAMouseProtocolButNoPictures) {
 
   machine.protocols.Remove(VENDOR_MOUSE_PROTOCOL::kGuid);
   EnterSetup();
+  EXPECT_TRUE(machine.console.Shows(u"Setup cannot open: the board's mouse"));
+  Press(fake::kEnter);
   EXPECT_EQ(outcome, fake::Outcome::Returned);
 }
 

@@ -1,0 +1,59 @@
+// When setup cannot open, the console says why until a key, and the power-on path goes on to boot as it does after
+// setup.
+#include "engine/power_on/post_and_boot.h"
+#include "platform/hardware/hardware.h"
+#include "platform/uefi/graphics_output.h"
+#include "tests/support/boot_test.h"
+#include "tests/support/setup_test.h"
+
+namespace {
+
+using fake::Outcome;
+using testing::Contains;
+using testing::Not;
+
+struct SetupEntry : SetupTest {
+  SetupEntry() {
+    const fake::DevicePath disk_path = fake::DevicePath().PciRoot().Pci(9, 0);
+    machine.AddDrive(disk_path).Write(
+        u"\\os.efi", machine.images.Define("os", {.entry = [](auto, auto&) -> EFI_STATUS { HaltForever(); }}));
+    machine.variables.Set(kBootOptions.VariableName(1), kGlobalVariableGuid,
+                          LoadOptionBytes(BOOT_OPTION::kActive, u"os", disk_path.File(u"\\os.efi").bytes()));
+    machine.variables.SetValue(u"BootOrder", kGlobalVariableGuid, uint16_t{1});
+    machine.variables.SetValue(u"Timeout", kSetupVariableGuid, uint16_t{0});
+    StartBoardOnce();
+  }
+
+  // Setup stands at a text box with this message, and Enter lets the boot go on.
+  void ExpectReasonThenBoot(std::u16string_view reason) {
+    EXPECT_EQ(outcome, Outcome::Waiting);
+    EXPECT_TRUE(machine.console.Shows(reason)) << machine.console.Text();
+    EXPECT_THAT(machine.images.started, Not(Contains("os")));
+    Press(fake::kEnter);
+    EXPECT_EQ(outcome, Outcome::Halted);
+    EXPECT_THAT(machine.images.started, Contains("os"));
+  }
+};
+
+struct Missing {
+  const char* name;
+  EFI_GUID protocol;
+  const char16_t* reason;
+};
+
+class WithoutAProtocol : public SetupEntry, public testing::WithParamInterface<Missing> {};
+
+TEST_P(WithoutAProtocol, DelSaysWhySetupCannotOpenAndBootsAfterAKey) {
+  machine.protocols.Remove(GetParam().protocol);
+  PowerOnWith(fake::ScanKey(SCAN_DELETE));
+  ExpectReasonThenBoot(GetParam().reason);
+}
+
+INSTANTIATE_TEST_SUITE_P(, WithoutAProtocol,
+                         testing::Values(Missing{"graphics", EFI_GRAPHICS_OUTPUT_PROTOCOL::kGuid,
+                                                 u"Setup cannot open: the firmware offers no"},
+                                         Missing{"mouse", VENDOR_MOUSE_PROTOCOL::kGuid,
+                                                 u"Setup cannot open: the board's mouse"}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
