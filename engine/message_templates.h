@@ -32,5 +32,7 @@ inline constexpr auto kIncompleteBootOption = Make(Str::Warning, Str::Incomplete
 inline constexpr auto kIncompleteDriverOption = Make(Str::Warning, Str::IncompleteDriverOption);
 inline constexpr auto kSetupNeedsGraphics = Make(Str::Warning, Str::SetupNeedsGraphics);
 inline constexpr auto kSetupNeedsPointer = Make(Str::Warning, Str::SetupNeedsPointer);
+inline constexpr auto kSetupNeedsMemory = Make(Str::Warning, Str::SetupNeedsMemory);
+inline constexpr auto kSetupRanOutOfMemory = Make(Str::Warning, Str::SetupRanOutOfMemory);
 
 }  // namespace Messages

@@ -8,7 +8,7 @@
 
 struct PAGE_INFO;
 
-// Runs the graphical setup until it ends. When it cannot open, a text box says why first.
+// Runs the graphical setup until it ends. When it cannot open, or runs out of memory, a text box says why first.
 EFI_STATUS EnterSetupGui();
 
 // Runs HOOK_BEFORE_SETUP and selects the video mode, once in a boot.

@@ -42,7 +42,7 @@ CEventLoop& CEventLoop::Instance() {
 CEventLoop::CEventLoop() { Reset(); }
 
 void CEventLoop::Reset() {
-  exit_ = modal_exit_ = left_down_ = right_down_ = false;
+  exit_ = modal_exit_ = closing_ = left_down_ = right_down_ = false;
   key_ = {};
   key_code_input_ = HandleProtocol<KEYCODE_INPUT_PROTOCOL>(gST->ConsoleInHandle);
   text_input_ex_ = key_code_input_ ? nullptr : HandleProtocol<EFI_SIMPLE_TEXT_INPUT_EX_PROTOCOL>(gST->ConsoleInHandle);
@@ -53,7 +53,7 @@ void CEventLoop::Reset() {
 
 void CEventLoop::Run() {
   exit_ = false;
-  while (!exit_) RunPass();
+  while (!exit_ && !closing_) RunPass();
 }
 
 void CEventLoop::RunPass() {
@@ -69,7 +69,7 @@ void CEventLoop::RunModal() {
   while (!modal_exit_) {
     RunPhasesAndInput();
     CUpdateQueue::Instance().Flush();
-    if (gModalAbort) modal_exit_ = true;
+    if (gModalAbort || closing_) modal_exit_ = true;
   }
 }
 

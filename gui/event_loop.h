@@ -91,6 +91,10 @@ class CEventLoop {
   void WithdrawModalExit() { modal_exit_ = false; }
   bool IsModalExitRequested() const { return modal_exit_; }
 
+  // Ends Run and every modal loop after their current pass, and each one started later at its first, until Reset.
+  void RequestClose() { closing_ = true; }
+  bool IsClosing() const { return closing_; }
+
   // Brings the screen up to date, without input and ticks.
   void PaintOnly();
 
@@ -166,6 +170,7 @@ class CEventLoop {
 
   bool exit_ = false;
   bool modal_exit_ = false;
+  bool closing_ = false;
   std::array<bool, 4> phase_due_{};
 
   KEYCODE_INPUT_PROTOCOL* key_code_input_ = nullptr;

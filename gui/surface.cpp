@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "gui/screen.h"
+#include "platform/base/memory_reserve.h"
 
 namespace {
 
@@ -24,7 +25,7 @@ class SpareMemory {
     if (spare != oldest_first_.end()) return Remove(spare);
     if (SurfaceMemory fresh = SurfaceMemory::Allocate(size)) return fresh;
     ShrinkTo(0);
-    return SurfaceMemory::Allocate(size);
+    return AllocateOrDrawOnReserve(size, [size] { return SurfaceMemory::Allocate(size); });
   }
 
   void Keep(SurfaceMemory pixels) {

@@ -31,6 +31,7 @@
 #include "gui/root_widget.h"
 #include "gui/screen.h"
 #include "platform/base/guards.h"
+#include "platform/base/memory_reserve.h"
 #include "platform/base/protocol.h"
 #include "platform/hardware/reset_control.h"
 #include "platform/uefi/image_resource.h"
@@ -44,6 +45,21 @@ constexpr EFI_GUID kFontFiles[] = {theme::kDialogFont, Guid("5C617E2E-B148-41C2-
 constexpr StyleId kBlank = 4352;
 constexpr LayoutTemplateEntry kBlankTemplate[] = {Panel(kBlank, 0)};
 constexpr auto kBlankStyles = Style(kBlank, theme::TallScreen(), Background(theme::kBlack));
+
+constexpr size_t kMebibyte = 1024 * 1024;
+// Enough for the busiest step to finish after the firmware has run dry: on the reference board the first entry into
+// the easy mode, which takes some 12 MiB.
+constexpr size_t kMemoryReserve = 16 * kMebibyte;
+// Beside the reserve, what the advanced mode's first frame takes on the reference board: some 28 MiB.
+constexpr size_t kMemoryToOpen = 28 * kMebibyte;
+
+bool gRanShortOfMemory = false;
+
+// Runs inside the allocation that the reserve has met.
+void CloseForWantOfMemory() {
+  gRanShortOfMemory = true;
+  CEventLoop::Instance().RequestClose();
+}
 
 EFI_STATUS IgnoreProgressBox(size_t, size_t, size_t, size_t, size_t) { return EFI_SUCCESS; }
 EFI_STATUS IgnoreProgressStep() { return EFI_SUCCESS; }
@@ -150,7 +166,7 @@ void ClearScreen(EFI_GRAPHICS_OUTPUT_PROTOCOL& output) {
   output.Blt(&output, &black, EfiBltVideoFill, 0, 0, 0, 0, gScreenWidth, gScreenHeight, 0);
 }
 
-// Setup itself cannot say why it did not open, so a text box on the console does, until a key.
+// Setup itself cannot say why it did not open or why it closed, so a text box on the console does, until a key.
 void ExplainOnConsole(const MessageTemplate& why) {
   SwitchConsoleToText();
   SetTextModeForScreen();
@@ -191,6 +207,10 @@ EFI_STATUS RunSetupGui() {
   auto* mouse = LocateProtocol<VENDOR_MOUSE_PROTOCOL>();
   if (!gGuiGraphicsOutput) return CannotOpen(Messages::kSetupNeedsGraphics, EFI_NOT_FOUND);
   if (!mouse) return CannotOpen(Messages::kSetupNeedsPointer, EFI_NOT_FOUND);
+  gRanShortOfMemory = false;
+  if (!HoldMemoryReserve(kMemoryReserve, kMemoryToOpen, CloseForWantOfMemory)) {
+    return CannotOpen(Messages::kSetupNeedsMemory, EFI_OUT_OF_RESOURCES);
+  }
   SelectGuiGraphicsMode(*gGuiGraphicsOutput);
   AdoptScreen(*gGuiGraphicsOutput);
 
@@ -208,6 +228,9 @@ EFI_STATUS RunSetupGui() {
   TeardownSetupGui(*mouse);
   if (std::exchange(gSetupExitCleanupPending, false)) EngineExitCleanup(EFI_SUCCESS);
   gEntrySnapshot.clear();
+  ReleaseMemoryReserve();
+  const bool ran_short = !has_memory || gRanShortOfMemory;
+  if (ran_short) ExplainOnConsole(Messages::kSetupRanOutOfMemory);
   if (gSettingsModified) ResetPlatform();
-  return has_memory ? EFI_SUCCESS : EFI_OUT_OF_RESOURCES;
+  return ran_short ? EFI_OUT_OF_RESOURCES : EFI_SUCCESS;
 }

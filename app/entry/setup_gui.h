@@ -10,6 +10,6 @@ inline EFI_GRAPHICS_OUTPUT_PROTOCOL* gGuiGraphicsOutput = nullptr;
 // 1024 x 768, else the first mode of that width, else the mode stays.
 void SelectGuiGraphicsMode(EFI_GRAPHICS_OUTPUT_PROTOCOL& output);
 
-// EFI_NOT_FOUND without Graphics Output or the mouse protocol, which the console then names until a key. Resets the
-// platform when settings need that.
+// EFI_NOT_FOUND without Graphics Output or the mouse protocol, EFI_OUT_OF_RESOURCES when memory is or runs short; the
+// console then says why, until a key. Resets the platform when settings need that.
 EFI_STATUS RunSetupGui();

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstring>
 
+#include "platform/base/memory_reserve.h"
+
 void WipeMemory(void* memory, size_t size) {
   auto* bytes = static_cast<volatile uint8_t*>(memory);
   for (size_t i = 0; i < size; ++i) bytes[i] = 0;
@@ -16,8 +18,10 @@ PoolPtr<char16_t[]> CopyToPool(std::u16string_view text) {
 }
 
 Buffer Buffer::AllocateUninitialized(size_t size) {
-  void* block = nullptr;
-  if (EFI_ERROR(gBS->AllocatePool(EfiBootServicesData, std::max<size_t>(size, 1), &block))) return {};
+  void* block = AllocateOrDrawOnReserve(size, [size] {
+    void* block = nullptr;
+    return EFI_ERROR(gBS->AllocatePool(EfiBootServicesData, std::max<size_t>(size, 1), &block)) ? nullptr : block;
+  });
   return Adopt(block, size);
 }
 

@@ -9,6 +9,7 @@
 #include <cstring>
 #include <new>
 
+#include "platform/base/memory_reserve.h"
 #include "platform/runtime/fatal.h"
 #include "platform/uefi/services.h"
 #include "platform/uefi/status_code.h"
@@ -108,11 +109,15 @@ class SmallBlocks {
 
 constinit SmallBlocks gSmallBlocks;
 
+void* TakeBlock(size_t size) {
+  void* block = size <= kLargestSmallBlock ? gSmallBlocks.Take(size) : nullptr;
+  return block ? block : TakeFromPool(size);
+}
+
 }  // namespace
 
 void* malloc(size_t size) {
-  void* block = size <= kLargestSmallBlock ? gSmallBlocks.Take(size) : nullptr;
-  return block ? block : TakeFromPool(size);
+  return AllocateOrDrawOnReserve(size, [size] { return TakeBlock(size); });
 }
 
 void ReleaseHeap() { gSmallBlocks.Release(); }

@@ -1,5 +1,6 @@
-// When setup cannot open, the console says why until a key, and the power-on path goes on to boot as it does after
-// setup.
+// When setup cannot open, or runs out of memory while it is open: the console says why until a key, and the power-on
+// path goes on to boot as it does after setup.
+#include "app/layout/pages.h"
 #include "engine/power_on/post_and_boot.h"
 #include "platform/hardware/hardware.h"
 #include "platform/uefi/graphics_output.h"
@@ -11,6 +12,8 @@ namespace {
 using fake::Outcome;
 using testing::Contains;
 using testing::Not;
+
+constexpr size_t kMebibyte = 1024 * 1024;
 
 struct SetupEntry : SetupTest {
   SetupEntry() {
@@ -55,5 +58,44 @@ INSTANTIATE_TEST_SUITE_P(, WithoutAProtocol,
                                          Missing{"mouse", VENDOR_MOUSE_PROTOCOL::kGuid,
                                                  u"Setup cannot open: the board's mouse"}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(SetupEntry, TooLittleMemoryAtEntryKeepsSetupClosed) {
+  const size_t pages_before = machine.memory.LivePages();
+  // Plenty for anything small, but no run of pages as large as a mebibyte.
+  machine.memory.fail_if = [](size_t size) { return size >= kMebibyte; };
+  PowerOnWith(fake::ScanKey(SCAN_DELETE));
+  EXPECT_FALSE(gShownPage);
+  EXPECT_EQ(machine.memory.LivePages(), pages_before);
+  ExpectReasonThenBoot(u"Setup cannot open: there is not enough");
+}
+
+TEST_F(SetupEntry, RunningOutOfMemoryClosesSetupAndGivesItAllBack) {
+  const size_t pages_before = machine.memory.LivePages();
+  PowerOnWith(fake::ScanKey(SCAN_DELETE));
+  ASSERT_TRUE(gShownPage);
+  const BOARD_SETUP stored = StoredSetup();
+  OpenPath({u"Boot", u"Fast Boot"});
+
+  // The easy mode's next two large requests are refused: a surface gets one more try once the spare ones are freed.
+  machine.memory.fail_if = [refused = 0](size_t size) mutable { return size >= 64 * 1024 && refused++ < 2; };
+  Press(fake::ScanKey(SCAN_F7));
+  machine.memory.fail_if = nullptr;
+  EXPECT_TRUE(machine.console.Shows(u"Setup ran out of memory and has closed.")) << machine.console.Text();
+  EXPECT_EQ(machine.memory.LivePages(), pages_before);
+  // The changed switch was never saved.
+  const BOARD_SETUP after = StoredSetup();
+  EXPECT_EQ(memcmp(&stored, &after, sizeof stored), 0);
+  ExpectReasonThenBoot(u"Setup ran out of memory");
+}
+
+TEST_F(SetupEntry, ARefusalLargerThanTheReserveLeavesSetupOpen) {
+  PowerOnWith(fake::ScanKey(SCAN_DELETE));
+  ASSERT_TRUE(gShownPage);
+  EXPECT_FALSE(Buffer::Allocate(512 * kMebibyte));
+  Press(fake::kDown);
+  EXPECT_EQ(outcome, Outcome::Waiting);
+  EXPECT_FALSE(machine.console.Shows(u"Setup ran out of memory"));
+  EXPECT_TRUE(gShownPage);
+}
 
 }  // namespace
