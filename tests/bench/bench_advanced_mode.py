@@ -111,4 +111,5 @@ def test_peak_memory(bench):
     vm.press("esc")
     setup.wait_for_advanced_mode(vm)
     least = min(int(free) for free in re.findall(r"board: least free (\d+)$", vm.log, re.M))
-    bench.record("peak_memory_mib", (free_at_start - least) / 1024, 64)
+    # 16 MiB of it is the reserve that setup holds while it is open.
+    bench.record("peak_memory_mib", (free_at_start - least) / 1024, 80)
