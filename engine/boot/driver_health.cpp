@@ -114,8 +114,9 @@ void ShowStateAndOfferForm(CONTROL_INFO& control, const CONTROLLER_HEALTH_NODE& 
   EFI_HII_HANDLE form = nullptr;
   const auto status = ReadHealth(gDriverHealthHandle, node.Controller, node.Child, Out(messages), &form);
   if (!status) return;
-  ShowDriverHealthMessages(messages.get());
   const auto configure = EfiDriverHealthStatusConfigurationRequired;
+  // A controller listed as needing configuration is only worth a word when there is a form to open.
+  if (form || node.Status != configure) ShowDriverHealthMessages(messages.get());
   if (form && (*status == configure || node.Status == configure)) LinkConfigurationForm(control, form);
 }
 

@@ -1,9 +1,11 @@
 #include "engine/boot/driver_health.h"
 
 #include "engine/boot/launch.h"
+#include "engine/engine_state.h"
 #include "engine/power_on/service.h"
 #include "platform/base/protocol.h"
 #include "refboard/boot/boot.h"
+#include "resources/strings.h"
 #include "tests/support/boot_test.h"
 
 namespace {
@@ -53,6 +55,30 @@ TEST_F(DriverHealth, RepairingAndConfiguringShowTheDriversMessages) {
                                  u"The array has no members yet.\n"));
   ASSERT_NE(row.TargetPageIndex, kNoPage);
   EXPECT_EQ(GetPageInfo(row.TargetPageIndex)->ParentPageIndex, 3);
+}
+
+// A controller that needs configuring but offers no form: there is nothing to open, so nothing is shown either.
+TEST_F(DriverHealth, AConfigurationWithoutAFormShowsNothing) {
+  static EFI_HANDLE controller = machine.protocols.AddDevice(fake::DevicePath().PciRoot().Pci(3, 0));
+  static EFI_DRIVER_HEALTH_PROTOCOL formless{
+      [](auto, EFI_HANDLE handle, EFI_HANDLE child, auto* status, auto** messages, auto* form) {
+        if (!handle || handle != controller || child) return EFI_UNSUPPORTED;
+        *status = EfiDriverHealthStatusConfigurationRequired;
+        if (form) *form = nullptr;
+        const EFI_DRIVER_HEALTH_HII_MESSAGE list[] = {{gEngineHiiHandle, Str::DriverHealth, 0}, {}};
+        if (messages)
+          *messages = reinterpret_cast<EFI_DRIVER_HEALTH_HII_MESSAGE*>(Buffer::CopyOf(BytesOf(list)).Release());
+        return EFI_SUCCESS;
+      },
+      nullptr};
+  EFI_HANDLE driver = nullptr;
+  InstallProtocol(driver, &formless);
+  ResetDriverHealthList(1);
+  ASSERT_EQ(gControllerHealthList.size(), 1u);
+
+  RepairDriverHealth(&row, 0);
+  EXPECT_THAT(boxes, testing::IsEmpty());
+  EXPECT_EQ(row.TargetPageIndex, kNoPage);
 }
 
 TEST_F(DriverHealth, ReconnectingAndRebootingNeedTheUsersConsent) {
