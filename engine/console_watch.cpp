@@ -135,7 +135,7 @@ void StartPostScreen() {
   gConsoleControl = static_cast<EFI_CONSOLE_CONTROL_PROTOCOL*>(gControlRecord.Interface);
   InitPlatformLanguages();
   const auto settings = ReadPasswordVariable();
-  gQuietBoot = settings && settings->QuietBoot;
+  gQuietBoot = settings ? settings->QuietBoot : 0;
   if (gST->ConOut) FitTextScreenToConsole();
   HookCheckPostPassword();
 

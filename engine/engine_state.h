@@ -30,7 +30,8 @@ inline POST_STATE gPostState = POST_STATE_START;
 inline uint64_t gPostNesting = 0;  // calls of ProcessPostAndBoot that have not returned
 inline bool gEnterSetupRequested = false;
 inline bool gSetupGuiRunning = false;
-inline bool gQuietBoot = false;
+// The stored mode (0 off, 1 on, 2 on with the scaled logo), which the dialog override reads as it is.
+inline uint8_t gQuietBoot = 0;
 inline bool gPostScreenStarted = false;
 inline uint32_t gPendingBootFlow = 0;  // requested during the power-on wait, not yet written to BootFlow
 inline AccessLevel gAccessLevel = AccessLevel::None;

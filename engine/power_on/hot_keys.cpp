@@ -45,7 +45,7 @@ const KEY_OPTION_ENTRY* FindKeyOption(const KEY_RECORD& key) {
 }
 
 void TurnQuietBootOff() {
-  gQuietBoot = false;
+  gQuietBoot = 0;
   TakeLogoOffScreen();
   CallHook(HOOK_QUIET_BOOT_OFF);
   InitTextPostScreen();

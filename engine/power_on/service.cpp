@@ -126,7 +126,7 @@ EFI_STATUS SwitchToPostScreen() {
   RefreshGraphicsOutput();
   if (!gGraphicsOutput) return EFI_UNSUPPORTED;
 
-  gQuietBoot = false;
+  gQuietBoot = 0;
   TakeLogoOffScreen();
   MarkScreenDirty();
   FlushScreenLines();

@@ -223,6 +223,22 @@ TEST_F(Screen, TheNearestModeIsTheLaterOfTwoAndItsFailureIsReported) {
   EXPECT_EQ(SetGopModeNearest({1000, 700}), EFI_DEVICE_ERROR);
 }
 
+// A driver that draws the dialogs itself tells the plain logo from the scaled one by the stored byte.
+TEST_F(Screen, AnOverrideReadsTheQuietBootModeAsStored) {
+  static std::vector<uint8_t> seen;
+  static ENGINE_SERVICE_OVERRIDE_PROTOCOL other{.Initialize = [](auto...) { return EFI_SUCCESS; },
+                                                .ExchangeData =
+                                                    [](EngineData kind, bool, void*, void* pointer) {
+                                                      if (kind == EngineData::QuietBoot)
+                                                        seen.push_back(*static_cast<const uint8_t*>(pointer));
+                                                      return EFI_SUCCESS;
+                                                    }};
+  StartWithLogo(2, RulerFile(60, 100));
+  machine.protocols.Install(&other);
+  ASSERT_EQ(ExchangeEngineData(), EFI_SUCCESS);
+  EXPECT_THAT(seen, testing::ElementsAre(2));
+}
+
 TEST_F(Screen, TheLogoScreenComesBackInItsOwnMode) {
   StartWithLogo(2, RulerFile(60, 100));
   const Rectangle drawn = graphics.DrawnArea();
