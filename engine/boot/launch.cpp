@@ -165,11 +165,15 @@ EFI_STATUS LaunchEfi(const EFI_DEVICE_PATH_PROTOCOL* path, ByteSpan optional_dat
   return status;
 }
 
-EFI_STATUS LaunchAsCurrent(const BOOT_OPTION& option) {
+// A launch from a boot menu is announced by a marker protocol, while BootCurrent already names the option.
+EFI_STATUS LaunchAsCurrent(const BOOT_OPTION& option, bool from_boot_menu = false) {
   const uint16_t number = option.Number;
   DebugPrint("booting Boot%04X: %s\n", number, option.Description);
   SetVariableData(u"BootCurrent", kGlobalVariableGuid, kVariableRuntime, BytesOf(number));
+  EFI_HANDLE marker = nullptr;
+  if (from_boot_menu) InstallProtocol<void>(marker, nullptr, kBootMenuLaunchMarker);
   const EFI_STATUS status = LaunchBootOption(option.Path(), option.OptionalData, true);
+  if (from_boot_menu) UninstallProtocol<void>(marker, nullptr, kBootMenuLaunchMarker);
   DeleteVariable(u"BootCurrent", kGlobalVariableGuid);
   DebugPrint("Boot%04X returned: %r\n", number, status);
   return status;
@@ -219,12 +223,7 @@ EFI_STATUS LaunchBootMenuEntry(size_t index) {
   if (entry->option->IsLegacy() && EFI_ERROR(PrioritizeLegacyDevice(*entry->option, entry->device))) {
     return EFI_UNSUPPORTED;
   }
-
-  EFI_HANDLE marker = nullptr;
-  InstallProtocol<void>(marker, nullptr, kBootMenuLaunchMarker);
-  const EFI_STATUS status = LaunchAsCurrent(*entry->option);
-  UninstallProtocol<void>(marker, nullptr, kBootMenuLaunchMarker);
-  return status;
+  return LaunchAsCurrent(*entry->option, true);
 }
 
 EFI_STATUS BootFvFileByGuid(const EFI_GUID& file_name) {

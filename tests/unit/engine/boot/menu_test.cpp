@@ -1,5 +1,6 @@
 // The boot popups, and the controls that boot.
 #include "engine/boot/boot_menu.h"
+#include "engine/boot/launch.h"
 #include "engine/boot/special_controls.h"
 #include "engine/engine_state.h"
 #include "engine/forms/control_edit.h"
@@ -7,6 +8,8 @@
 #include "engine/power_on/boot_flow.h"
 #include "engine/settings/save.h"
 #include "engine/timer_event.h"
+#include "platform/base/protocol.h"
+#include "platform/base/variable.h"
 #include "tests/support/boot_test.h"
 
 namespace {
@@ -53,6 +56,18 @@ TEST_F(BootMenu, TheChosenEntryBootsAndThenTheOtherEnabledOnes) {
   MarkBootMenuCalled();
   EXPECT_THAT(started, ElementsAre("third", "second", "first"));
   EXPECT_EQ(machine.protocols.TimesInstalled(kBootMenuLaunchMarker), 3u);
+}
+
+// A driver that watches for boot menu launches can tell which option is being booted.
+TEST_F(BootMenu, ABootMenuLaunchIsAnnouncedWithItsOptionAlreadyCurrent) {
+  Start();
+  static std::vector<std::optional<uint16_t>> current;
+  WatchProtocol(kBootMenuLaunchMarker, [](EFI_EVENT, void*) {
+    current.push_back(GetVariableAs<uint16_t>(u"BootCurrent", kGlobalVariableGuid));
+  });
+  LaunchBootMenuEntry(2);
+  EXPECT_THAT(started, ElementsAre("third"));
+  EXPECT_THAT(current, ElementsAre(3));
 }
 
 TEST_F(BootMenu, EscapeBootsInBootOrder) {
