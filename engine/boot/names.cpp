@@ -1,7 +1,6 @@
 // The names of boot options on disks: their size, port and model.
 #include "engine/boot/names.h"
 
-#include <algorithm>
 #include <limits>
 
 #include "engine/boot/boot_devices.h"
@@ -165,9 +164,6 @@ std::u16string GetDriveModelName(EFI_HANDLE disk) {
   }
   std::u16string model = name ? name->Name.substr(0, kLongestModel) : u"";
   TrimTrailingBlanks(&model);
-  // Some drivers join the drive's identity fields with their padding.
-  model.erase(std::unique(model.begin(), model.end(), [](char16_t a, char16_t b) { return a == u' ' && b == u' '; }),
-              model.end());
   return model;
 }
 

@@ -181,15 +181,16 @@ struct DriveCase {
 
 struct DriveLabels : Launch, testing::WithParamInterface<DriveCase> {};
 INSTANTIATE_TEST_SUITE_P(, DriveLabels,
-                         testing::Values(DriveCase{0, 1, 0x43B71022, MSG_SATA_DP, 2, 0, u"D (SATA6G_3: Model)"},
-                                         DriveCase{0, 1, 0x43B78086, MSG_SATA_DP, 2, 0, u"D (Model)"},
-                                         DriveCase{0x11, 0, 0, MSG_SATA_DP, 1, 0, u"D (M.2: Model)"},
-                                         DriveCase{0x11, 0, 0, MSG_SATA_DP, 11, 0, u"D (SATA6G_12: Model)"},
-                                         DriveCase{0, 0, 0x79041022, MSG_SATA_DP, 5, 0, u"D (M.2: Model)"},
-                                         DriveCase{0x11, 0, 0, MSG_NVME_NAMESPACE_DP, 0, 0, u"D (Model)"},
-                                         DriveCase{0x1F, 5, 0, MSG_ATAPI_DP, 1, 0, u"D (SATA6G_6: Model)"},
-                                         DriveCase{0x1F, 5, 0, MSG_ATAPI_DP, 1, 1, u"D (Model)"}));
+                         testing::Values(DriveCase{0, 1, 0x43B71022, MSG_SATA_DP, 2, 0, u"D (SATA6G_3: Model  9)"},
+                                         DriveCase{0, 1, 0x43B78086, MSG_SATA_DP, 2, 0, u"D (Model  9)"},
+                                         DriveCase{0x11, 0, 0, MSG_SATA_DP, 1, 0, u"D (M.2: Model  9)"},
+                                         DriveCase{0x11, 0, 0, MSG_SATA_DP, 11, 0, u"D (SATA6G_12: Model  9)"},
+                                         DriveCase{0, 0, 0x79041022, MSG_SATA_DP, 5, 0, u"D (M.2: Model  9)"},
+                                         DriveCase{0x11, 0, 0, MSG_NVME_NAMESPACE_DP, 0, 0, u"D (Model  9)"},
+                                         DriveCase{0x1F, 5, 0, MSG_ATAPI_DP, 1, 0, u"D (SATA6G_6: Model  9)"},
+                                         DriveCase{0x1F, 5, 0, MSG_ATAPI_DP, 1, 1, u"D (Model  9)"}));
 
+// The model is shown as its driver gives it, without its trailing blanks.
 TEST_P(DriveLabels, NameThePortAndTheModel) {
   static const DriveCase& drive = GetParam();
   static EFI_PCI_IO_PROTOCOL pci{.Pci = {.Read = [](auto, auto, auto, auto, void* id) {
@@ -199,7 +200,7 @@ TEST_P(DriveLabels, NameThePortAndTheModel) {
     return *channel = drive.channel, *device = drive.drive, EFI_SUCCESS;
   }};
   static EFI_COMPONENT_NAME2_PROTOCOL names{.GetControllerName = [](auto, auto, auto, auto, const char16_t** name) {
-    return *name = u"Model   ", EFI_SUCCESS;
+    return *name = u"Model  9   ", EFI_SUCCESS;
   }};
   const DevicePath controller_path = DevicePath().PciRoot().Pci(drive.device, drive.function);
   const EFI_HANDLE controller = machine.protocols.Install(&pci, machine.protocols.AddDevice(controller_path));
