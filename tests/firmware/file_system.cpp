@@ -124,7 +124,8 @@ class FileSystem::OpenFile : public EFI_FILE_PROTOCOL {
   }
 
   EFI_STATUS Erase() {
-    if (!writable_ || key_.empty() || Listing().size() > 2) return EFI_WARN_DELETE_FAILURE;
+    if (!system_.media.MediaPresent || !writable_ || key_.empty() || Listing().size() > 2)
+      return EFI_WARN_DELETE_FAILURE;
     system_.nodes_.erase(key_);
     return EFI_SUCCESS;
   }
@@ -159,6 +160,7 @@ class FileSystem::OpenFile : public EFI_FILE_PROTOCOL {
   }
 
   EFI_STATUS WriteNext(size_t* size, const void* buffer) {
+    if (system_.before_write) std::exchange(system_.before_write, nullptr)();
     const EFI_STATUS status = Resize(std::max(Entry().contents.size(), position_ + *size));
     if (EFI_ERROR(status)) {
       *size = 0;
@@ -270,6 +272,12 @@ std::vector<std::u16string> FileSystem::Files() const {
     if (!node.directory) paths.push_back(node.path);
   }
   return paths;
+}
+
+void FileSystem::Pull() {
+  media.MediaPresent = false;
+  open_status = read_status = write_status = EFI_NO_MEDIA;
+  Firmware().protocols.RemoveHandle(handle);
 }
 
 uint64_t FileSystem::FreeSpace() const {

@@ -2,6 +2,7 @@
 // subdirectory lists "." and "..". A file that is never closed is reported as a leak.
 #pragma once
 
+#include <functional>
 #include <map>
 #include <optional>
 #include <span>
@@ -25,6 +26,8 @@ class FileSystem {
   // The paths of all files.
   std::vector<std::u16string> Files() const;
   size_t OpenFiles() const { return open_files_; }
+  // As when the stick is pulled: the volume is gone, and what is still open on it fails.
+  void Pull();
 
   const DevicePath path;
   const EFI_HANDLE handle;
@@ -37,6 +40,8 @@ class FileSystem {
   EFI_STATUS open_status = EFI_SUCCESS;
   EFI_STATUS read_status = EFI_SUCCESS;
   EFI_STATUS write_status = EFI_SUCCESS;
+  // Runs once, at the next write.
+  std::function<void()> before_write;
 
  private:
   class OpenFile;

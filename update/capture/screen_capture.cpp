@@ -1,14 +1,17 @@
 // F12: saves the screen as a BMP file in the root of a USB drive.
+#include <algorithm>
 #include <cstring>
 
 #include "app/dialogs/dialog_look.h"
 #include "app/dialogs/message_box.h"
 #include "app/features.h"
 #include "app/layout/layout_tree.h"
+#include "app/layout/layout_widgets.h"
 #include "engine/hii/hii_strings.h"
 #include "gui/compositor.h"
 #include "gui/controls/control.h"
 #include "platform/base/format.h"
+#include "platform/base/protocol.h"
 #include "platform/kit/bitmap.h"
 #include "platform/pictures/bmp.h"
 #include "resources/strings.h"
@@ -16,9 +19,20 @@
 
 namespace {
 
-// The tool under the popup may be using gDriveList, so a capture has a list of its own.
-struct Capture {
+// A stick that is pulled loses its file system, though a write to it may first wait for the drive to time out.
+bool IsStillPlugged(EFI_HANDLE volume) {
+  return std::ranges::count(LocateHandles<EFI_SIMPLE_FILE_SYSTEM_PROTOCOL>(), volume) != 0;
+}
+
+// The tool under the popup may be using gDriveList, so a capture has a list of its own. It follows the sticks that
+// come and go while the popup is open.
+struct Capture final : CTickClient {
+  static constexpr uint32_t kWatchMilliseconds = 500;
+
+  void Tick() override;
+
   DriveList drives;
+  LayoutNode* popup = nullptr;
   std::optional<size_t> choice;
   bool closed = false;
 };
@@ -27,6 +41,17 @@ Capture* gCapture = nullptr;
 void CloseCapturePopup() {
   gCapture->closed = true;
   EndModalDialog();
+}
+
+void Capture::Tick() {
+  std::vector<EFI_HANDLE> listed;
+  for (const Drive& volume : drives.volumes) listed.push_back(volume.handle);
+  if (closed || !popup || LocateHandles<EFI_SIMPLE_FILE_SYSTEM_PROTOCOL>() == listed) return;
+  // The volumes are numbered by their places, so all of them are named again.
+  ScanFileSystems(drives);
+  if (drives.usb.empty()) return CloseCapturePopup();
+  DestroyLayoutWidgets(popup);
+  ShowLayoutPage(popup);
 }
 
 void OnCaptureDriveChosen(LayoutItem& list, int32_t row) {
@@ -103,9 +128,14 @@ void WriteScreenBmp(const DriveList& drives, size_t usb_drive, ByteSpan picture)
   gRT->GetTime(&now, nullptr);
   const std::u16string path = Format(u"%s%02d%02d%02d%02d%02d%02d.BMP", drives.Usb(usb_drive).root, now.Year % 100,
                                      now.Month, now.Day, now.Hour, now.Minute, now.Second);
-  const SaveResult result = picture.empty() ? SaveResult::NotWritten : SaveFileOnDrive(drives, path, picture);
+  const EFI_HANDLE volume = drives.Usb(usb_drive).handle;
+  const SaveResult result = !IsStillPlugged(volume) ? SaveResult::NotCreated
+                            : picture.empty()       ? SaveResult::NotWritten
+                                                    : SaveFileOnDrive(drives, path, picture);
   if (result == SaveResult::Saved) {
     MessageBoxIdText(Str::CaptureSucceeded, Format(u"%s %s", HiiText(Str::CaptureSavedIn), path));
+  } else if (!IsStillPlugged(volume)) {
+    MessageBoxByIds(Str::CaptureFailed, Str::CaptureNeedsUsbDrive);
   } else {
     MessageBoxByIds(Str::CaptureFailed,
                     result == SaveResult::NotCreated ? Str::UsbFormatUnsupported : Str::UsbOutOfResources);
@@ -126,8 +156,20 @@ void OnScreenCaptureHotKey() {
   }
   const Buffer picture = EncodeScreenBmp(*screen);
   LayoutNode& popup = BuildLayoutTree(kTemplate, kStyles);
+  capture.popup = &popup;
   ShowLayoutPage(&popup);
+  CEventLoop& loop = CEventLoop::Instance();
+  loop.AddTickClient(&capture, Capture::kWatchMilliseconds);
   tool_page::RunUntil(capture.closed);
+  loop.RemoveTickClient(&capture);
+  capture.popup = nullptr;
   FreeLayoutTree(&popup);
-  if (capture.choice) WriteScreenBmp(capture.drives, *capture.choice, picture);
+  if (capture.drives.usb.empty()) {
+    MessageBoxByIds(Str::CaptureFailed, Str::CaptureNeedsUsbDrive);
+    return;
+  }
+  if (!capture.choice) return;
+  // A write to a stick that was just pulled can hold the screen for as long as the drive takes to time out.
+  tool_page::PaintPage(gMainPage);
+  WriteScreenBmp(capture.drives, *capture.choice, picture);
 }

@@ -44,6 +44,43 @@ TEST_F(ScreenCapture, WritesThePageUprightToTheChosenStick) {
   }
 }
 
+constexpr char16_t kNoStick[] = u"Please ensure that USB flash drive";
+
+TEST_F(ScreenCapture, TheBoxListsOnlyTheSticksThatAreStillThere) {
+  FileSystem& first = machine.AddUsbStick();
+  FileSystem& second = machine.AddUsbStick();
+  EnterSetup();
+  Press(kF12);
+  EXPECT_TRUE(Shows(u"fs1:\\ [USB 64 MB]"));
+  second.Pull();
+  Wait(1000);
+  EXPECT_TRUE(Shows(u"fs0:\\ [USB 64 MB]"));
+  EXPECT_FALSE(Shows(u"fs1:\\"));
+  first.Pull();
+  Wait(1000);
+  EXPECT_TRUE(Shows(kNoStick));
+  Press(kEnter);
+  EXPECT_EQ(gShownPage, gMainPage);
+}
+
+TEST_F(ScreenCapture, AStickPulledDuringTheWriteIsToldOf) {
+  FileSystem& stick = machine.AddUsbStick();
+  FileSystem& other = machine.AddUsbStick();
+  EnterSetup();
+  stick.before_write = [&stick] { stick.Pull(); };
+  Press(kF12);
+  Press(kEnter);
+  EXPECT_TRUE(Shows(kNoStick));
+  Press(kEnter);
+  EXPECT_EQ(gShownPage, gMainPage);
+
+  other.write_status = EFI_DEVICE_ERROR;
+  Press(kF12);
+  Press(kEnter);
+  EXPECT_TRUE(Shows(u"out of resources"));
+  EXPECT_THAT(other.Files(), testing::IsEmpty()) << "what the capture created stays behind";
+}
+
 TEST_F(ScreenCapture, SaysOnceThatThereIsNoStick) {
   EnterSetup();
   Press(kF12, 2);
