@@ -142,3 +142,15 @@ def test_captures_and_profiles_reach_the_stick(vm):
     vm.wait_for_text("Unable to launch", DIALOG)
     vm.press("f12")
     vm.wait_for_text("Screen Capture Failed", DIALOG)
+
+
+def test_the_capture_box_lets_go_of_a_stick_that_is_pulled(vm):
+    setup.enter_setup(vm)
+    vm.press("f12")
+    vm.wait_for_text("select the USB", DIALOG)
+    vm.qmp("device_del", id="stick")
+    vm.wait_for_text("Please ensure that USB flash drive", DIALOG)
+    vm.screenshot("pulled")
+    vm.press("enter")
+    setup.wait_for_advanced_mode(vm)
+    assert not [name for name in vm.usb.files() if name.endswith(".BMP")]
