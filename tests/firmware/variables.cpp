@@ -6,6 +6,12 @@ namespace fake {
 namespace {
 
 constexpr size_t kLargestVariable = 64 << 10;
+constexpr size_t kRecordHeaderSize = 60;
+
+size_t RecordSize(std::u16string_view name, uint32_t attributes, size_t data_size) {
+  if (!(attributes & EFI_VARIABLE_NON_VOLATILE) || data_size == 0) return 0;
+  return kRecordHeaderSize + (name.size() + 1) * sizeof(char16_t) + data_size;
+}
 
 Variables& Self() {
   RequireTpl(TPL_CALLBACK, "A variable service");
@@ -55,6 +61,12 @@ void Variables::FailWrites(std::u16string name, EFI_STATUS status) {
   write_status = [=](std::u16string_view written) { return written == name ? status : EFI_SUCCESS; };
 }
 
+size_t Variables::StoredBytes() const {
+  size_t total = 0;
+  for (const Variable& each : variables_) total += RecordSize(each.name, each.attributes, each.data.size());
+  return total;
+}
+
 EFI_STATUS Variables::Get(const char16_t* name, const EFI_GUID* guid, uint32_t* attributes, size_t* size, void* data) {
   if (!name || !guid || !size) return EFI_INVALID_PARAMETER;
   if (const EFI_STATUS status = read_status ? read_status(name) : EFI_SUCCESS; EFI_ERROR(status)) return status;
@@ -86,6 +98,9 @@ EFI_STATUS Variables::Write(const char16_t* name, const EFI_GUID* guid, uint32_t
   if (old && attributes && attributes != old->attributes) return EFI_INVALID_PARAMETER;
   if (!attributes) size = 0;
   if (!size && !old) return EFI_NOT_FOUND;
+  // The store makes room by dropping the old record once the new one is written.
+  const size_t freed = old ? RecordSize(old->name, old->attributes, old->data.size()) : 0;
+  if (capacity && StoredBytes() - freed + RecordSize(name, attributes, size) > *capacity) return EFI_OUT_OF_RESOURCES;
   writes.push_back(name);
   Set(name, *guid, {static_cast<const uint8_t*>(data), size}, attributes);
   return EFI_SUCCESS;

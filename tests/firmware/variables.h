@@ -59,6 +59,13 @@ class Variables {
   std::function<EFI_STATUS(std::u16string_view name)> read_status;
   void FailWrites(std::u16string name, EFI_STATUS status = EFI_WRITE_PROTECTED);
 
+  // What the stored variables take, each as a record with a header, its name and its data; volatile ones take nothing.
+  size_t StoredBytes() const;
+  // A store of this size refuses a write that would not fit with EFI_OUT_OF_RESOURCES, as a full flash store does.
+  std::optional<size_t> capacity;
+  // Caps the store at what it holds now and `bytes` more.
+  void LeaveRoom(size_t bytes) { capacity = StoredBytes() + bytes; }
+
  private:
   EFI_STATUS Get(const char16_t* name, const EFI_GUID* guid, uint32_t* attributes, size_t* size, void* data);
   EFI_STATUS GetNextName(size_t* size, char16_t* name, EFI_GUID* guid);

@@ -98,6 +98,22 @@ TEST_P(Timeouts, EndTheWait) {
   EXPECT_EQ(machine.variables.Value<uint16_t>(u"Timeout", kSetupVariableGuid), seconds.value_or(10));
 }
 
+TEST_F(BootFlow, AFullStoreRefusesTheStartsWritesAndTheMachineBootsAnyway) {
+  AddBootOption(1, "first");
+  AddSystem(2);
+  StoreBootOrder({1, 2});
+  FitBoard();
+  machine.variables.Set(u"Timeout", kSetupVariableGuid, {});
+  machine.variables.LeaveRoom(0);
+  ASSERT_EQ(RunDriverEntry(), EFI_SUCCESS);
+  machine.keyboard.patience = 100000;
+  EXPECT_EQ(machine.Run([this] { result = ProcessPostAndBoot(); }), Outcome::Halted);
+  EXPECT_THAT(started, ElementsAre("first", "os"));
+  // The default wait did not fit, so it is waited out without being stored.
+  EXPECT_EQ(Tenths(), 100u);
+  EXPECT_FALSE(machine.variables.Find(u"Timeout", kSetupVariableGuid));
+}
+
 TEST_F(BootFlow, ATimeoutThatCannotBeReadForWantOfMemoryIsWaitedOutButKept) {
   SetTimeout(3);
   AddSystem(1);
