@@ -6,6 +6,7 @@
 #include "app/entry/page_model.h"
 #include "app/save/setting_texts.h"
 #include "engine/forms/ifr_access.h"
+#include "engine/settings/save.h"
 #include "engine/settings/variable_cache.h"
 #include "engine/setup_data.h"
 #include "platform/base/format.h"
@@ -74,11 +75,11 @@ void LeaveOutChangesOf(ChangeLines& lines, const std::vector<std::u16string>& va
   });
 }
 
-void StoreChangeLog(const ChangeLines& lines) {
+void StoreChangeLog(const ChangeLines& lines, UnsavedVariables& unsaved) {
   if (lines.empty()) return;
   std::u16string block = TimeStamp() + u'\0';
   for (const std::u16string& line : lines) block += line + u'\0';
-  SetVariableData(kLogVariable, kKoruVariableGuid, kVariableStoredRuntime, ElementBytes(block));
+  StoreBesideSettings(kLogVariable, kKoruVariableGuid, ElementBytes(block), unsaved);
 }
 
 ChangeLines ReadStoredChangeLog() {

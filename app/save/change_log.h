@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/settings/save.h"
+
 using ChangeLines = std::vector<std::u16string>;
 
 // One line "prompt [old]->[new]" for each, in the order of the pages. Equal lines are given once.
@@ -12,7 +14,8 @@ ChangeLines BuildChangeLog();
 // Takes out the lines of the settings that these variables keep.
 void LeaveOutChangesOf(ChangeLines& lines, const std::vector<std::u16string>& variables);
 
-// Replaces BiosEventLog with the time and the lines. Without lines it stays as it is.
-void StoreChangeLog(const ChangeLines& lines);
+// Replaces BiosEventLog with the time and the lines. Without lines it stays as it is; a store that refuses the new log
+// keeps the old one, and the log's name joins `unsaved`.
+void StoreChangeLog(const ChangeLines& lines, UnsavedVariables& unsaved);
 // The time comes first. Empty when nothing is stored.
 ChangeLines ReadStoredChangeLog();

@@ -57,7 +57,7 @@ void OnSaveAndReset() {
   std::ranges::move(WriteAllSettings(), std::back_inserter(unsaved));
   // After the settings, so that the log never tells of a change that the store lacks.
   LeaveOutChangesOf(gListed, unsaved);
-  StoreChangeLog(gListed);
+  StoreChangeLog(gListed, unsaved);
   ReportUnsavedVariables(unsaved);
   gSettingsModified = true;
   EndMainLoop();

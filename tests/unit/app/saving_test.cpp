@@ -152,6 +152,22 @@ TEST_F(Saving, WhatCouldNotBeWrittenIsNamedAndLeftOutOfTheLog) {
   EXPECT_THAT(ReadStoredChangeLog(), ElementsAre(testing::_, u"Setup Key Prompt [Enabled]->[Disabled]"));
 }
 
+TEST_F(Saving, AFullStoreKeepsTheOldLogAndNamesItWithTheRestThatDidNotFit) {
+  StoreLog(ElementBytes(std::u16string_view(u"old")));
+  EnterSetup();
+  ToggleFastBoot();
+  // Room for what replaces a variable of the same size, and no more.
+  machine.variables.LeaveRoom(0);
+  Press(fake::ScanKey(SCAN_F10));
+  Press(fake::kEnter);
+  EXPECT_TRUE(Shows(u"These settings could not be saved:"));
+  EXPECT_TRUE(Shows(u"BiosEventLog"));
+  Press(fake::kEnter);
+  EXPECT_EQ(outcome, Outcome::Reset);
+  EXPECT_EQ(StoredSetup().FastBoot, 1);
+  EXPECT_THAT(ReadStoredChangeLog(), ElementsAre(u"old"));
+}
+
 struct Exit {
   std::vector<const char16_t*> commands;
   bool needs_reset;  // the change that is made first
