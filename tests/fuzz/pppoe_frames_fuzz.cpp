@@ -1,9 +1,10 @@
 // What a concentrator sends, from discovery to an open link. Each record is a length, a kind and that many bytes.
 // The kind's low six bits say what the bytes are: 0 a discovery frame and 1 a session frame, from the PPPoE header on;
-// any other a PPP packet, which gets a sound header. A PPP identifier of 0 stands for that of the client's last request
-// in that protocol. Bit 7 sends the frame from another machine and bit 6 to the broadcast address. The client must
-// ignore such frames, so the records are then run once more without them, and it must do the same; unless the other
-// machine makes an offer, which the client may take.
+// any other a PPP packet, which gets a sound header. A PPP identifier counts from that of the client's last request in
+// that protocol, so that 0 answers it: the client's identifiers go on from one run to the next. Bit 7 sends the frame
+// from another machine and bit 6 to the broadcast address. The client must ignore such frames, so the records are then
+// run once more without them, and it must do the same; unless the other machine makes an offer, which the client may
+// take.
 #include <cstdlib>
 
 #include "tests/firmware/firmware.h"
@@ -35,9 +36,7 @@ void DeliverNext(EFI_EVENT, void* card) {
   head.Bytes(*bytes);
 
   Frame frame(head.data(), head.data() + head.size());
-  if (what > 1 && ReadAt<uint8_t>(frame, kIdentifierOffset) == 0) {
-    frame[kIdentifierOffset] = gIdentifiers[ProtocolOf(frame)];
-  }
+  if (what > 1 && frame.size() > kIdentifierOffset) frame[kIdentifierOffset] += gIdentifiers[ProtocolOf(frame)];
   static_cast<FakeNetworkCard*>(card)->Deliver(frame);
 }
 
@@ -56,8 +55,8 @@ bool HasStraysOnly(ByteSpan input) {
   return strays;
 }
 
-// What the client did: its results and, for each frame that it sent, the headers up to the PPP code. Identifiers go on
-// counting from one connection to the next, and LCP's magic number is drawn afresh, so the rest may differ.
+// What the client did: its results and, for each frame that it sent, the headers up to the PPP code, as the client's
+// identifiers differ from run to run.
 struct Outcome {
   EFI_STATUS discovery = EFI_NOT_STARTED, session = EFI_NOT_STARTED;
   EFI_IPv4_ADDRESS local{}, dns{};
@@ -70,6 +69,9 @@ struct Outcome {
 };
 
 Outcome Connect(fake::Machine& machine, FakeNetworkCard& card, ByteSpan input, bool leave_out_strays) {
+  // LCP's magic number comes from the clock, so every run starts at the same time of day.
+  machine.events.Advance(kTimerSecond - machine.events.Now() % kTimerSecond);
+  if (!machine.rtc.Set({.Year = 2024, .Month = 3, .Day = 15, .Hour = 12})) std::abort();
   Outcome outcome;
   gRecords = ByteReader(input);
   gLeaveOutStrays = leave_out_strays;
