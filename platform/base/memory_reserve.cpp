@@ -1,9 +1,13 @@
 #include "platform/base/memory_reserve.h"
 
+#include <algorithm>
 #include <atomic>
+#include <cstring>
 #include <span>
 #include <utility>
 
+#include "platform/base/byte_reader.h"
+#include "platform/base/pool.h"
 #include "platform/uefi/services.h"
 
 namespace {
@@ -37,6 +41,30 @@ struct Pieces {
   size_t taken = 0;
 };
 
+// From the memory map: every free range, however small. Zero when the map cannot be read.
+size_t FreeBytes() {
+  // The block for the map may add a descriptor or two to it.
+  constexpr size_t kRoomToGrow = 8 * sizeof(EFI_MEMORY_DESCRIPTOR);
+  size_t size = 0, key = 0, stride = 0;
+  uint32_t version = 0;
+  gBS->GetMemoryMap(&size, nullptr, &key, &stride, &version);
+  size += kRoomToGrow;
+  Buffer map = Buffer::AllocateUninitialized(size);
+  if (!map || EFI_ERROR(gBS->GetMemoryMap(&size, reinterpret_cast<EFI_MEMORY_DESCRIPTOR*>(map.data()), &key, &stride,
+                                          &version))) {
+    return 0;
+  }
+  if (stride < sizeof(EFI_MEMORY_DESCRIPTOR)) return 0;
+  size_t free_pages = 0;
+  ByteReader reader(ByteSpan(map.data(), std::min(size, map.size())));
+  while (const auto bytes = reader.Bytes(stride)) {
+    EFI_MEMORY_DESCRIPTOR range;
+    memcpy(&range, bytes->data(), sizeof range);
+    if (range.Type == EfiConventionalMemory) free_pages += range.NumberOfPages;
+  }
+  return free_pages * EFI_PAGE_SIZE;
+}
+
 Pieces gReserve;
 size_t gReserveBytes = 0;
 void (*gOnDrawn)() = nullptr;
@@ -47,14 +75,7 @@ std::atomic<bool> gHeld = false;
 
 bool HoldMemoryReserve(size_t reserve, size_t beside, void (*on_drawn)()) {
   ReleaseMemoryReserve();
-  if (!gReserve.Take(PiecesFor(reserve))) return false;
-  Pieces check;
-  const bool room_beside = check.Take(PiecesFor(beside));
-  check.Free();
-  if (!room_beside) {
-    gReserve.Free();
-    return false;
-  }
+  if (FreeBytes() < reserve + beside || !gReserve.Take(PiecesFor(reserve))) return false;
   gReserveBytes = gReserve.taken * kPieceBytes;
   gOnDrawn = on_drawn;
   gHeld = true;

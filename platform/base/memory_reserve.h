@@ -5,8 +5,9 @@
 
 #include <cstddef>
 
-// Holds `reserve` bytes, having checked that `beside` bytes more could be had too. False, holding nothing, when the
-// firmware cannot give that much. `on_drawn` runs inside the allocation that draws on the reserve: it may only note.
+// Holds `reserve` bytes, having checked on the memory map that `beside` bytes more are free. False, holding nothing,
+// when the firmware has not that much. `on_drawn` runs inside the allocation that draws on the reserve: it may only
+// note.
 bool HoldMemoryReserve(size_t reserve, size_t beside, void (*on_drawn)());
 void ReleaseMemoryReserve();
 
