@@ -1,6 +1,7 @@
 // The text objects that show a question of the board's forms.
 #include <gmock/gmock.h>
 
+#include "engine/forms/ifr_access.h"
 #include "engine/forms/question_value.h"
 #include "engine/security/drive_security.h"
 #include "engine/security/passwords.h"
@@ -11,6 +12,9 @@
 #include "tests/support/secret_watch.h"
 #include "text/dialogs/list_popup.h"
 #include "text/objects/action_reader.h"
+#include "text/pages/control_type_map.h"
+#include "text/pages/frame_layout.h"
+#include "text/pages/text_frame.h"
 #include "text/password/text_password.h"
 
 namespace {
@@ -115,6 +119,27 @@ TEST_F(TextQuestions, ADrivePasswordIsCheckedByTheDrive) {
   Answer(u"Confirm New Password");
   Edit(control);
   EXPECT_FALSE(port.drive.SecurityStatus() & kSecurityEnabled);
+}
+
+TEST_F(TextQuestions, APasswordThatTheDriveRefusesIsNotStoredInItsPlace) {
+  const CONTROL_INFO& control = Control(u"Set User Password");
+  SelectSecuredDrive(0);
+  port.drive.Freeze();
+  const auto stored = [&] {
+    std::vector<uint8_t> bytes(GetIfrMaximum(control.IfrOp) * sizeof(char16_t));
+    CacheReadValue(control.VariableId, GetIfrVarOffset(control), bytes.size(), bytes.data());
+    return bytes;
+  };
+  const std::vector<uint8_t> before = stored();
+  TextFrame frame(CurrentFrameLayouts()[2], 1);
+  const std::unique_ptr<TextControl> question = CreateTextControl(ControlType::Password, frame);
+  ASSERT_EQ(question->Initialize(control), EFI_SUCCESS);
+  Answer(u"Create New Password", u"disk");
+  Answer(u"Confirm New Password", u"disk");
+  Press(*question, kEnter);
+  EXPECT_TRUE(keyboard.ScriptDone());
+  EXPECT_FALSE(port.drive.SecurityStatus() & kSecurityEnabled);
+  EXPECT_EQ(stored(), before);
 }
 
 TEST_F(TextQuestions, AListPopupOffersAQuestionsOptions) {
