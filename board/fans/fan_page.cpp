@@ -359,6 +359,8 @@ void ShowFanPage() {
   InitFanTuning();
   BuildFanPage();
   ShowLayoutPage(gFanPage);
+  // The focus starts in the fan list and moves on to the profile, which unlocks the page and enables "Apply".
+  if (!gFanRows.empty()) CEventLoop::Instance().SetFocus(gFanRows.front().button->view);
   for (const FanRow& row : gFanRows) {
     FanCurveBlock& block = WorkingFanBlock(row.type);
     CFanCurveContainer& editor = *EditorOf(row.editor);
@@ -367,7 +369,6 @@ void ShowFanPage() {
     editor.SetMode(block.selected_profile);
   }
   if (!gFanRows.empty()) ShowFan(gFanRows.front());
-  SetFanEditButtonsDisabled(true);
   ShowFanPageBackground(true);
 }
 

@@ -130,6 +130,19 @@ TEST_F(Fans, AManualCurveWithFanOffReachesTheChipOnApplyAndUndoTakesBackALaterDr
   EXPECT_FALSE(Shows(u"Fan off"));
 }
 
+// The focus passes through the fan list on its way to the profile, and leaving the list enables "Apply".
+TEST_F(Fans, TheOpenedPageIsUnlockedWithUndoAndApplyEnabledUntilSomethingIsApplied) {
+  Press(fake::ScanKey(SCAN_F6));
+  const auto state = [](StyleId style) { return Part(style).item.state; };
+  EXPECT_THAT((std::array{state(fan_page::kUndo), state(fan_page::kApply)}),
+              ElementsAre(ControlState::Normal, ControlState::Normal));
+  EXPECT_TRUE(Part(fan_page::kGrid).view->IsVisible());
+  EXPECT_FALSE(Part(fan_page::kLockedGrid).view->IsVisible());
+  Click(u"Apply");
+  EXPECT_THAT((std::array{state(fan_page::kUndo), state(fan_page::kApply)}),
+              ElementsAre(ControlState::Disabled, ControlState::Disabled));
+}
+
 TEST_F(Fans, TheFanOffBoxShowsWhatWasAppliedAndDoesNotStayGreyedForAnotherFan) {
   Press(fake::ScanKey(SCAN_F6));
   for (const char16_t* text : {u"CHA1 FAN", u"DC", u"Manual"}) Click(text);
