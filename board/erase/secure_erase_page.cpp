@@ -45,7 +45,6 @@ enum : StyleId {
   kHelpRule,
   kHelpIcon,
   kIntroduction,
-  kNoDrives,
   kRow = 0x10000,
   kPortCell,
   kNameCell,
@@ -69,7 +68,6 @@ constexpr LayoutTemplateEntry kTemplate[] = {
     Label(kCapacityTitle, kColumnTitles, Str::EraseCapacityColumn),
     Image(kColumnRule, kPage),
     Widget(WidgetType::VerticalList, kDriveList, kPage),
-    Label(kNoDrives, kPage),
     Image(kHelpRule, kPage),
     Image(kHelpIcon, kPage),
     Label(kIntroduction, kPage, Str::EraseIntroduction),
@@ -110,7 +108,6 @@ constexpr auto kStyles = StyleTable(
     Cell(kNameCell, 290),
     Cell(kStatusCell, 180),
     Cell(kCapacityCell, 393),
-    Style(kNoDrives, At(50, 195), Paragraph(900, kMedium, kSecondary)),
     Style(kHelpRule, Hairline(34, 596, 956)),
     Style(kHelpIcon, At(11, 619), Icon(picture::kInformation, 26)),
     Style(kIntroduction, At(50, 607), Paragraph(964, 13)),
@@ -168,8 +165,6 @@ void BuildSecureEraseRows() {
     add_cell(kCapacityCell, drive.capacity);
   }
   ApplyStyleTable(&list, kStyles);
-  SetNodeText(FindLayoutNodeByStyleId(gPage, kNoDrives),
-              gDrives.empty() ? HiiText(Str::EraseNoDrives) : std::u16string());
 }
 
 void BuildSecureEraseTemplate() {

@@ -125,7 +125,7 @@ INSTANTIATE_TEST_SUITE_P(
         Command{u"Exit", u"Discard Changes & Reset", "message", u"Reset Without Saving", u"Reset without saving?"},
         Command{u"Tools", u"QV Flash 3 Utility", "other", u"QV Flash 3 Update",
                 u"Please select the BIOS update method."},
-        Command{u"Tools", u"SSD Secure Erase", "other", u"SSD Secure Erase", u"No solid-state drive was found."}));
+        Command{u"Tools", u"SSD Secure Erase", "other", u"SSD Secure Erase", u"Total Capacity"}));
 
 TEST_P(Commands, AskTheirOwnQuestionOrOpenTheirTool) {
   EnterSetup();

@@ -108,6 +108,12 @@ TEST_F(SecureErasePage, TheRequestOpensItAtPowerOnAndLeavingEndsOnTheStartPage) 
   EXPECT_TRUE(OnThePage());
 }
 
+TEST_F(SecureErasePage, WithoutDrivesItShowsAnEmptyTable) {
+  Open();
+  ASSERT_TRUE(OnThePage());
+  EXPECT_FALSE(Shows(u"No solid-state drive was found."));
+}
+
 TEST_F(SecureErasePage, StaysClosedWhileTheControllerIsInRaidMode) {
   StoreSataMode(1);
   kSecureEraseRequest.Write(1, kVariableStoredRuntime);
