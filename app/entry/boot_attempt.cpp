@@ -2,9 +2,11 @@
 
 #include "app/entry/pointer_adapter.h"
 #include "gui/screen.h"
+#include "platform/base/memory_reserve.h"
 
 BootAttempt::BootAttempt() : resolution_(GetScreenResolution()) {
   CScreen::Instance().SaveScreen();
+  LendMemoryReserve();
   if (VENDOR_MOUSE_PROTOCOL* mouse = GetSetupMouse()) {
     mouse->Suspend(mouse);
     mouse->Stop(mouse);
@@ -12,6 +14,7 @@ BootAttempt::BootAttempt() : resolution_(GetScreenResolution()) {
 }
 
 BootAttempt::~BootAttempt() {
+  TakeBackMemoryReserve();
   if (VENDOR_MOUSE_PROTOCOL* mouse = GetSetupMouse()) {
     mouse->SetMode(mouse, kMouseModeSetup);
     mouse->Resume(mouse);

@@ -1,4 +1,5 @@
-// Hands the screen and the mouse over to something that is booted from setup, and takes them back if it returns.
+// Hands the screen, the mouse and setup's memory reserve over to something that is booted from setup, and takes them
+// back if it returns.
 #pragma once
 
 #include "engine/power_on/video.h"

@@ -70,6 +70,7 @@ size_t gReserveBytes = 0;
 void (*gOnDrawn)() = nullptr;
 // Taken by the one that gives the reserve back: an allocation in a notify function may interrupt another one.
 std::atomic<bool> gHeld = false;
+bool gLent = false;
 
 }  // namespace
 
@@ -83,9 +84,24 @@ bool HoldMemoryReserve(size_t reserve, size_t beside, void (*on_drawn)()) {
 }
 
 void ReleaseMemoryReserve() {
+  gLent = false;
+  gOnDrawn = nullptr;
+  if (gHeld.exchange(false)) gReserve.Free();
+}
+
+void LendMemoryReserve() {
   if (!gHeld.exchange(false)) return;
   gReserve.Free();
-  gOnDrawn = nullptr;
+  gLent = true;
+}
+
+void TakeBackMemoryReserve() {
+  if (!std::exchange(gLent, false)) return;
+  if (gReserve.Take(gReserveBytes / kPieceBytes)) {
+    gHeld = true;
+  } else if (auto* on_drawn = std::exchange(gOnDrawn, nullptr)) {
+    on_drawn();
+  }
 }
 
 bool DrawOnMemoryReserve(size_t size) {

@@ -11,6 +11,11 @@
 bool HoldMemoryReserve(size_t reserve, size_t beside, void (*on_drawn)());
 void ReleaseMemoryReserve();
 
+// Around something that setup starts, such as a boot loader: the reserve is the firmware's until it returns. When it
+// cannot be had again, the holder hears so as it would of a draw.
+void LendMemoryReserve();
+void TakeBackMemoryReserve();
+
 // For an allocation of `size` bytes that the firmware refused. True when the reserve has been given back for it, so
 // that trying again may succeed. A request larger than the reserve is not a shortage that it could help with.
 bool DrawOnMemoryReserve(size_t size);

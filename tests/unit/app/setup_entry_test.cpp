@@ -88,6 +88,38 @@ TEST_F(SetupEntry, RunningOutOfMemoryClosesSetupAndGivesItAllBack) {
   ExpectReasonThenBoot(u"Setup ran out of memory");
 }
 
+TEST_F(SetupEntry, WhatSetupBootsHasTheReserveUntilItReturns) {
+  const fake::DevicePath disk_path = fake::DevicePath().PciRoot().Pci(9, 0);
+  size_t pages_seen = 0;
+  bool run_dry = false;
+  machine.drives.front().Write(u"\\tool.efi", machine.images.Define("tool", {.entry = [&](auto, auto&) {
+                                                                      pages_seen = machine.memory.LivePages();
+                                                                      if (run_dry)
+                                                                        machine.memory.fail_if = [](size_t size) {
+                                                                          return size >= kMebibyte;
+                                                                        };
+                                                                      return EFI_SUCCESS;
+                                                                    }}));
+  machine.variables.Set(kBootOptions.VariableName(2), kGlobalVariableGuid,
+                        LoadOptionBytes(BOOT_OPTION::kActive, u"tool", disk_path.File(u"\\tool.efi").bytes()));
+  PowerOnWith(fake::ScanKey(SCAN_DELETE));
+  ASSERT_TRUE(gShownPage);
+  SelectTab(u"Boot");
+  FocusRow(u"tool");
+  const size_t pages_in_setup = machine.memory.LivePages();
+
+  Press(fake::kEnter);
+  EXPECT_LE(pages_seen + 16 * kMebibyte / EFI_PAGE_SIZE, pages_in_setup);
+  EXPECT_EQ(machine.memory.LivePages(), pages_in_setup);
+  EXPECT_TRUE(gShownPage);
+
+  // When the tool leaves too little behind, setup closes as when it runs out itself.
+  run_dry = true;
+  Press(fake::kEnter);
+  machine.memory.fail_if = nullptr;
+  ExpectReasonThenBoot(u"Setup ran out of memory");
+}
+
 TEST_F(SetupEntry, ARefusalLargerThanTheReserveLeavesSetupOpen) {
   PowerOnWith(fake::ScanKey(SCAN_DELETE));
   ASSERT_TRUE(gShownPage);
