@@ -196,6 +196,12 @@ bool CEventLoop::ReadKey() {
   return true;
 }
 
+void CEventLoop::DropTypedKeys() {
+  while (ReadKey()) {
+  }
+  key_ = {};
+}
+
 void CEventLoop::DispatchKeyAction() {
   const KEY_RECORD key = key_;
   CallAll(key_listeners_, &CKeyListener::OnKeyAction, HookMapKeyToAction(&key));

@@ -132,6 +132,9 @@ class CEventLoop {
   // False when keys come through the key-code protocol, or not at all.
   bool UsesTextInputEx() const { return text_input_ex_ != nullptr; }
   bool HasKeyboard() const { return key_code_input_ || text_input_ex_; }
+  // Forgets what was typed while a pass was held up, by a drive that times out for one, so that it cannot answer what
+  // is shown next.
+  void DropTypedKeys();
 
   // The device stays the caller's.
   void SetPointerDevice(PointerDevice* device) { pointer_device_ = device; }

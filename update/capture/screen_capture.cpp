@@ -132,6 +132,7 @@ void WriteScreenBmp(const DriveList& drives, size_t usb_drive, ByteSpan picture)
   const SaveResult result = !IsStillPlugged(volume) ? SaveResult::NotCreated
                             : picture.empty()       ? SaveResult::NotWritten
                                                     : SaveFileOnDrive(drives, path, picture);
+  CEventLoop::Instance().DropTypedKeys();
   if (result == SaveResult::Saved) {
     MessageBoxIdText(Str::CaptureSucceeded, Format(u"%s %s", HiiText(Str::CaptureSavedIn), path));
   } else if (!IsStillPlugged(volume)) {

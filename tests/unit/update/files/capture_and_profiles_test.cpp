@@ -67,7 +67,11 @@ TEST_F(ScreenCapture, AStickPulledDuringTheWriteIsToldOf) {
   FileSystem& stick = machine.AddUsbStick();
   FileSystem& other = machine.AddUsbStick();
   EnterSetup();
-  stick.before_write = [&stick] { stick.Pull(); };
+  // The write holds the screen until the drive times out, and the user presses a key meanwhile.
+  stick.before_write = [this, &stick] {
+    stick.Pull();
+    machine.keyboard.Queue(kEsc);
+  };
   Press(kF12);
   Press(kEnter);
   EXPECT_TRUE(Shows(kNoStick));
