@@ -93,9 +93,8 @@ void ArrangeOnScreenKeyboard(const LayoutNode& page) {
   }
 }
 
-void ShowTooltip(EFI_STRING_ID text) {
+void ShowTooltip(EFI_STRING_ID text, int32_t below_pointer) {
   constexpr float kWidth = 160;
-  constexpr int32_t kBelowPointer = 32;
   constexpr int32_t kScreenMargin = 10;
   CTooltip* tooltip = CRootWidget::Instance().GetTooltip();
   // The cursor follows only after the event has been handled.
@@ -105,7 +104,7 @@ void ShowTooltip(EFI_STRING_ID text) {
   view->SetWidth(static_cast<int32_t>(kWidth * gScreenFactorY));
   tooltip->SetText(HiiText(text));
   view->SetLeft(std::min(pointer.x, screen->GetWidth() - view->GetWidth() - kScreenMargin));
-  view->SetTop(std::min(pointer.y + kBelowPointer, screen->GetHeight() - view->GetHeight()));
+  view->SetTop(std::min(pointer.y + below_pointer, screen->GetHeight() - view->GetHeight()));
   view->SetVisible(true);
 }
 
@@ -197,8 +196,8 @@ void ShowHoverPanel(LayoutNode* panel, LayoutItem& button, ItemEvent event) {
   panel->view->BringToFront();
 }
 
-bool UpdateTooltip(ItemEvent event, EFI_STRING_ID text) {
-  if (event == ITEM_EVENT_POINTER_ENTER) ShowTooltip(text);
+bool UpdateTooltip(ItemEvent event, EFI_STRING_ID text, int32_t below_pointer) {
+  if (event == ITEM_EVENT_POINTER_ENTER) ShowTooltip(text, below_pointer);
   if (event == ITEM_EVENT_POINTER_LEAVE) HideTooltip();
   return event == ITEM_EVENT_POINTER_ENTER || event == ITEM_EVENT_POINTER_LEAVE;
 }

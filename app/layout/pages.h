@@ -42,7 +42,9 @@ void ShowHoverPanel(LayoutNode* panel, LayoutItem& button, ItemEvent event);
 // Shows the text near the pointer when it enters a button, and hides it when it leaves. False for other events:
 //
 //   if (UpdateTooltip(event, Str::FanTooltip)) return;
-bool UpdateTooltip(ItemEvent event, EFI_STRING_ID text);
+// The text starts this far below the pointer, unless the screen ends first.
+inline constexpr int32_t kTooltipBelowPointer = 32;
+bool UpdateTooltip(ItemEvent event, EFI_STRING_ID text, int32_t below_pointer = kTooltipBelowPointer);
 void HideTooltip();
 
 // For the end of a setup run.

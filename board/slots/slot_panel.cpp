@@ -96,7 +96,10 @@ constexpr StateLook kLooks[] = {
 constexpr EFI_STRING_ID kCardTexts[] = {Str::CardAmd, Str::CardNvidia, Str::CardOther};
 
 void OnSlotRowButton(LayoutItem&, ItemEvent event) {
-  UpdateTooltip(event, ProbePcieSlots().gpu_slot_count == 1 ? Str::SlotAdviceOneCard : Str::SlotAdviceMoreCards);
+  // Closer to the pointer than elsewhere, as the warning is small.
+  constexpr int32_t kBelowPointer = 25;
+  UpdateTooltip(event, ProbePcieSlots().gpu_slot_count == 1 ? Str::SlotAdviceOneCard : Str::SlotAdviceMoreCards,
+                kBelowPointer);
 }
 
 LayoutNode& NewPanelNode(StyleId style) {

@@ -21,10 +21,9 @@ struct Slots : BoardTest {
     return text;
   }
 
-  void HoverOverWarning() {
-    constexpr StyleId kWarningButton = 131094;
-    MoveTo(CentreOf(*FindLayoutNodeByStyleId(gCurrentFormPage, kWarningButton)));
-  }
+  static constexpr StyleId kWarningButton = 131094;
+  static Point WarningCentre() { return CentreOf(*FindLayoutNodeByStyleId(gCurrentFormPage, kWarningButton)); }
+  void HoverOverWarning() { MoveTo(WarningCentre()); }
 
   static std::vector<std::u16string> Tooltip() { return Texts(CCompositor::Instance().GetTooltipView()); }
 };
@@ -78,6 +77,7 @@ TEST_F(Slots, AMisplacedCardHasAWarningWithAdvice) {
   Screenshot("slots");
   EXPECT_THAT(Tooltip(), testing::ElementsAre(u"Install the graphics card in PCIEX16_1 or PCIEX16_2 slot."));
   EXPECT_LT(CCompositor::Instance().GetTooltipView()->GetLeft(), 100);
+  EXPECT_EQ(CCompositor::Instance().GetTooltipView()->GetTop(), WarningCentre().y + 25);
   MoveTo({500, 500});
   EXPECT_THAT(Tooltip(), testing::IsEmpty());
 }
