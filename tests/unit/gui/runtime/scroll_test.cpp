@@ -3,6 +3,13 @@
 
 namespace {
 
+// Keeps its press but hands its release up, as a control inside scrolled content may.
+class PressTaker : public CWidget {
+ public:
+  using CWidget::CWidget;
+  void OnPointerDown(const PointerEvent&) override {}
+};
+
 class Scroll : public RuntimeTest {
  protected:
   Scroll() {
@@ -41,6 +48,30 @@ TEST_F(Scroll, AQuickReleaseGlidesOnAndSnaps) {
   scroll_->GetScroller().SetSnap(0, 50);
   Throw(6);
   EXPECT_EQ(content_->GetTop(), -200);
+}
+
+TEST_F(Scroll, AReleaseThatEndsNoDragStartsNoFling) {
+  Throw(6);
+  auto* taker = new PressTaker(content_);
+  taker->GetView()->SetGeometry(0, 800, 150, 50);
+  taker->GetView()->SetAcceptsPointer(true);
+  content_->SetTop(-500);
+  ClickAt({50, 320});
+  Wait(700);
+  EXPECT_FALSE(scroll_->GetScroller().IsFlinging());
+  EXPECT_EQ(content_->GetTop(), -500);
+}
+
+TEST_F(Scroll, PointerReportsNanosecondsApartGiveABoundedFling) {
+  machine_.events.poll_time = 0;
+  for (int y = 390; y >= 30; y -= 60) Hold({50, y});
+  MoveTo({50, 30});
+  ASSERT_TRUE(scroll_->GetScroller().IsFlinging());
+  // At the top speed of 50,000 pixels a second it comes to rest within 36 seconds.
+  machine_.events.poll_time = 100 * kTimerMillisecond;
+  Wait(36'000);
+  EXPECT_FALSE(scroll_->GetScroller().IsFlinging());
+  EXPECT_EQ(content_->GetTop(), -1200);
 }
 
 TEST_F(Scroll, TheThumbShowsThePositionAndCanBeDragged) {
