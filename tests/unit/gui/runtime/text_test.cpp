@@ -91,6 +91,19 @@ TEST_F(Text, ALabelFitsItsViewToItsOwnCopyOfTheText) {
   EXPECT_EQ(view->GetBounds(), (Rect{0, 0, TextWidth(u"three short lines", FindFont(14)) + 18, 18 + 4 + 8}));
 }
 
+TEST_F(Text, ASingleLineLabelStaysOneLineHighWhateverItsTextWouldWrapTo) {
+  for (bool word_wrap : {true, false}) {
+    for (std::u16string_view text : {u"three short lines", u"one\ntwo", u"x"}) {
+      CTextLabel* label = Label({0, 0, 60, 5}, u"");
+      label->SetMultiLine(false);
+      label->SetWordWrap(word_wrap);
+      label->GetView()->SetFitHeight(true);
+      label->SetText(text);
+      EXPECT_EQ(label->GetView()->GetHeight(), 18 + 4) << word_wrap << " " << testing::PrintToString(text);
+    }
+  }
+}
+
 TEST_F(Text, FontFilesAreChosenByKeyAndBadOnesRefused) {
   const EFI_GUID first{1}, second{2};
   EXPECT_FALSE(AddFontFile(first, Buffer::CopyOf(BuiltInFont().first(100))));
