@@ -38,6 +38,18 @@ TEST_F(TextItem, SizesItselfToItsText) {
   EXPECT_EQ(narrow.GetView()->GetHeight(), 40);
 }
 
+TEST_F(TextItem, CentresItsTextWithinItsMinimumHeight) {
+  auto& item = Add<CTextItem>(
+      {{FitHeight, true}, {MinimumHeight, 36}, {TextSize, 16}, {TextVerticalAlignment, Alignment::Centre}}, u"Short");
+  const CView& label = *item.GetContentView();
+  EXPECT_EQ(label.GetTop(), (36 - 24) / 2);
+  EXPECT_EQ(item.GetView()->GetHeight(), 36);
+  item.SetValueData(ValueData::FromText(u"one\ntwo\nthree"));
+  EXPECT_EQ(label.GetTop(), 0);
+  item.SetValueData(ValueData::FromText(u"back"));
+  EXPECT_EQ(label.GetTop(), (36 - 24) / 2);
+}
+
 TEST_F(TextItem, ColoursItselfByStateAndReportsClicksEvenWithoutAnItem) {
   auto& item = Add<CTextItem>({{TextColour, 1}, {FocusedTextColour, 2}, {HoverTextColour, 4}, {FocusedBackground, 9}});
   const auto look = [&] {
