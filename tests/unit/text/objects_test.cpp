@@ -78,4 +78,22 @@ TEST_F(TextObjects, AnEntryPopupRefusesWhatDoesNotFitAndUndoesOnAClickOutside) {
   EXPECT_EQ(popup.text.View(), u"too lo");
 }
 
+TEST_F(TextObjects, AnEntryPopupHandsControlCharactersToTheHookAndKeepsThemOut) {
+  static int refused;
+  const HOOK_ENTRY hooks[] = {{HOOK_UNHANDLED_KEY, [](void*, uint64_t) -> uint64_t { return ++refused; }}};
+  const ScopedValue table(HOOK_TABLE, hooks);
+  EFI_IFR_STRING question{.MaxSize = 6};
+  question.Question.Header = {EFI_IFR_STRING_OP, sizeof(question)};
+  TextEntryPopup popup;
+  ASSERT_EQ(popup.Initialize(MakeControlRecord(package, &question)), EFI_SUCCESS);
+  for (const char16_t control : {u'\x01', u'\a', u'\n', u'\x1F'}) {
+    refused = 0;
+    Press(popup, Key(control));
+    EXPECT_EQ(refused, 1) << int(control);
+    EXPECT_EQ(popup.text.View(), u"") << int(control);
+  }
+  Press(popup, Key(u' '));
+  EXPECT_EQ(popup.text.View(), u" ");
+}
+
 }  // namespace
