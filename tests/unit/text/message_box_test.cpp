@@ -1,3 +1,5 @@
+#include "text/dialogs/message_box.h"
+
 #include "engine/message_templates.h"
 #include "platform/base/guards.h"
 #include "tests/unit/text/text_test.h"
@@ -148,6 +150,29 @@ TEST_F(MessageBox, ASecondInformationBoxReplacesTheFirstAndItsTimer) {
   machine.events.Advance(kTimerSecond);
   EXPECT_THAT(Picture(), testing::IsEmpty());
   EXPECT_EQ(machine.events.OpenEvents(), 1u) << "the keyboard's";
+}
+
+TEST_F(MessageBox, AnInformationBoxThatCannotBeMadeSaysSo) {
+  gPostState = POST_STATE_GUI_SETUP;
+  const auto initialize = TextMessageBoxMethods.Initialize;
+  const std::function<void()> failures[] = {
+      [] { TextMessageBoxMethods.Initialize = [](TextMessageBox&, const CONTROL_INFO&) { return EFI_UNSUPPORTED; }; },
+  };
+  for (const auto& fail : failures) {
+    fail();
+    EFI_EVENT timer = nullptr;
+    EXPECT_EQ(ShowTextInfoBox(u"Title", u"No room for this", 3, &timer), EFI_OUT_OF_RESOURCES);
+    machine.memory.fail_if = nullptr;
+    TextMessageBoxMethods.Initialize = initialize;
+    FlushScreenLines();
+    EXPECT_THAT(Picture(), testing::IsEmpty());
+    EXPECT_EQ(timer, nullptr);
+    EXPECT_EQ(machine.events.ArmedTimers(), 0u);
+  }
+  EXPECT_EQ(ShowTextInfoBox(u"Title", u"Room again", 3, nullptr), EFI_SUCCESS);
+  EXPECT_TRUE(console.Shows(u"Room again"));
+  machine.events.Advance(3 * kTimerSecond);
+  EXPECT_THAT(Picture(), testing::IsEmpty());
 }
 
 }  // namespace
