@@ -81,9 +81,10 @@ void CloseTextInfoBox(EFI_EVENT, void*) {
   gInfoBox.reset();
 }
 
+// A message that could not be stored would leave an empty box that looks shown.
 EFI_STATUS ShowWithoutButtons(std::unique_ptr<TextMessageBox>& box, const MessageTemplate& texts) {
   box = std::make_unique<TextMessageBox>();
-  if (!EFI_ERROR(box->Open(texts, kBoxNoButtons))) return box->Draw();
+  if (texts.Message != 0 && !EFI_ERROR(box->Open(texts, kBoxNoButtons))) return box->Draw();
   box.reset();
   return EFI_OUT_OF_RESOURCES;
 }

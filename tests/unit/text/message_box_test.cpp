@@ -156,6 +156,7 @@ TEST_F(MessageBox, AnInformationBoxThatCannotBeMadeSaysSo) {
   gPostState = POST_STATE_GUI_SETUP;
   const auto initialize = TextMessageBoxMethods.Initialize;
   const std::function<void()> failures[] = {
+      [&] { machine.memory.fail_if = [](size_t) { return true; }; },
       [] { TextMessageBoxMethods.Initialize = [](TextMessageBox&, const CONTROL_INFO&) { return EFI_UNSUPPORTED; }; },
   };
   for (const auto& fail : failures) {
