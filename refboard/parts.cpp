@@ -127,6 +127,7 @@ constexpr Part kParts[] = {
     {"trace-memory", kVariant, Devices, TraceFreeMemory, "logs the free memory each time setup returns"},
     {"trace-least-memory", kVariant, Devices, TraceLeastMemory, "logs the least free memory seen after an allocation"},
     {"wait-for-key", kVariant, Devices, WaitForFirstKey, "holds the power-on screen back until a key is pressed"},
+    {"fill-store", kVariant, PowerOn, FillVariableStore, "fill-store=N fills the variable store until N bytes are left"},
     {"watch", kVariant, Devices, WatchVariables, "watch=Name,Name logs these variables whenever they change"},
 };
 // clang-format on

@@ -144,7 +144,7 @@ struct EFI_RUNTIME_SERVICES {
   void (*ResetSystem)(EFI_RESET_TYPE, EFI_STATUS, size_t DataSize, const void* Data);
   void* UpdateCapsule;
   void* QueryCapsuleCapabilities;
-  void* QueryVariableInfo;
+  EFI_STATUS (*QueryVariableInfo)(uint32_t Attributes, uint64_t* StoreSize, uint64_t* Remaining, uint64_t* Largest);
 };
 static_assert(sizeof(EFI_RUNTIME_SERVICES) == 136);
 

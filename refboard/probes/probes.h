@@ -8,6 +8,10 @@ namespace refboard {
 // Logs "variable Name: 01 02" or "variable Name: none" whenever one of the variables named by the option changes.
 void WatchVariables();
 
+// Writes filler variables until the store has no more room left than "fill-store=N" bytes, as the firmware counts it,
+// then logs "board: the variable store has N bytes left". A store that is already that full gets nothing.
+void FillVariableStore();
+
 // Logs which of the things that the setup driver installs are there.
 void ReportDriver();
 

@@ -1,4 +1,6 @@
 """Finding one's way through the advanced mode at 1024 x 768."""
+from harness.vm import TIMEOUT
+
 ACCENT = (0xF2, 0xB7, 0x00)
 TAB_BAND = (0x2B, 0x2C, 0x2D)
 TABS = ["My Favorites", "Main", "Tuning", "Advanced", "Monitor", "Boot", "Tools", "Exit"]
@@ -18,9 +20,9 @@ def enter_setup(vm, *board, key="del", **keywords):
     wait_for_advanced_mode(vm)
 
 
-def wait_for_advanced_mode(vm):
+def wait_for_advanced_mode(vm, timeout=TIMEOUT):
     vm.wait_until(lambda: (screen := vm.screenshot()).size == (1024, 768) and screen.getpixel((4, 95)) == TAB_BAND,
-                  "the advanced mode", pause=0.2)
+                  "the advanced mode", timeout, pause=0.2)
 
 
 def focused_row(vm):

@@ -102,6 +102,27 @@ def test_another_drivers_changes_are_listed_logged_and_named_when_refused(vm):
     assert lines == ["Configured [Disabled]->[Enabled]", "Enable DHCP [Disabled]->[Enabled]", ""]
 
 
+def test_a_nearly_full_store_keeps_the_old_log_and_the_save_names_what_did_not_fit(vm):
+    # The generic firmware compacts the whole store before it refuses a write, which takes QEMU a while each time.
+    vm.start("wait-for-key", "fill-store=128")
+    vm.wait_for_log("board: waiting for a key")
+    vm.press("del", wait=False)
+    setup.wait_for_advanced_mode(vm, timeout=400)
+    factory = vm.variables.get("Setup")
+    setup.select_tab(vm, "Boot")
+    change_boot_tab(vm)
+    vm.press("f10")
+    vm.wait_for_text("Fast Boot [Disabled]->[Enabled]", dialogs.BAND)
+    vm.press("enter")
+    vm.wait_for_text("These settings could not be saved", dialogs.BAND, timeout=400)
+    vm.screenshot("unsaved")
+    assert vm.find_text("BiosEventLog", dialogs.BAND)
+    # Each variable holds its old value or its new one.
+    assert vm.variables.get("Setup") not in (None, factory)
+    assert vm.variables.get("BiosEventLog") is None
+    assert not vm.variables.get(f"Boot{SATA:04X}")[0] & 1
+
+
 def test_the_language_follows_f2_and_f10_but_not_f5(vm):
     def language():
         return vm.variables.get("PlatformLang")
