@@ -32,7 +32,7 @@ def test_readings_move_and_a_misplaced_card_is_pointed_out(vm):
     vm.wait_for_text("running at x8", (316, 268, 560, 290), timeout=30)
     assert MISPLACED not in (vm.screenshot().getpixel((200, y)) for y in (205, 325))
     vm.move(48, 265)
-    vm.wait_for_pixel(200, 348, TOOLTIP)
+    vm.wait_for_pixel(200, 340, TOOLTIP)
     vm.screenshot("slots")
 
     vm.press("f7")
