@@ -21,6 +21,20 @@ struct TextObjects : TextTest {
   TextActionReader reader;
 };
 
+// An entry popup for a string of six characters at most, whose refused keys are counted.
+struct EntryPopup : TextObjects {
+  EntryPopup() {
+    refused = 0;
+    question.Question.Header = {EFI_IFR_STRING_OP, sizeof(question)};
+  }
+
+  static inline int refused = 0;
+  static constexpr HOOK_ENTRY kHooks[] = {{HOOK_UNHANDLED_KEY, [](void*, uint64_t) -> uint64_t { return ++refused; }}};
+  const ScopedValue<std::span<const HOOK_ENTRY>> table{HOOK_TABLE, kHooks};
+  EFI_IFR_STRING question{.MaxSize = 6};
+  TextEntryPopup popup;
+};
+
 TEST_F(TextObjects, ASlotReplacedInABaseTableReachesDerivedClasses) {
   TextMessageBox box;
   box.Open({.Message = 1}, kBoxOk);
@@ -60,14 +74,8 @@ TEST_F(TextObjects, AHelpPanelScrollsAndRefreshes) {
   }
 }
 
-TEST_F(TextObjects, AnEntryPopupRefusesWhatDoesNotFitAndUndoesOnAClickOutside) {
-  static int refused;
-  const HOOK_ENTRY hooks[] = {{HOOK_UNHANDLED_KEY, [](void*, uint64_t) -> uint64_t { return ++refused; }}};
-  const ScopedValue table(HOOK_TABLE, hooks);
-  EFI_IFR_STRING question{.MaxSize = 6};
-  question.Question.Header = {EFI_IFR_STRING_OP, sizeof(question)};
+TEST_F(EntryPopup, RefusesWhatDoesNotFitAndUndoesOnAClickOutside) {
   question.Question.Prompt = 1;
-  TextEntryPopup popup;
   TextEntryPopupSetText(popup, u"too long a text");
   ASSERT_EQ(popup.Initialize(MakeControlRecord(package, &question)), EFI_SUCCESS);
   for (const KEY_RECORD& key : {kBackspace, Key(u'x'), Key(u'y'), kCapsLock, ScanKey(SCAN_F3)}) Press(popup, key);
@@ -78,13 +86,7 @@ TEST_F(TextObjects, AnEntryPopupRefusesWhatDoesNotFitAndUndoesOnAClickOutside) {
   EXPECT_EQ(popup.text.View(), u"too lo");
 }
 
-TEST_F(TextObjects, AnEntryPopupHandsControlCharactersToTheHookAndKeepsThemOut) {
-  static int refused;
-  const HOOK_ENTRY hooks[] = {{HOOK_UNHANDLED_KEY, [](void*, uint64_t) -> uint64_t { return ++refused; }}};
-  const ScopedValue table(HOOK_TABLE, hooks);
-  EFI_IFR_STRING question{.MaxSize = 6};
-  question.Question.Header = {EFI_IFR_STRING_OP, sizeof(question)};
-  TextEntryPopup popup;
+TEST_F(EntryPopup, HandsControlCharactersToTheHookAndKeepsThemOut) {
   ASSERT_EQ(popup.Initialize(MakeControlRecord(package, &question)), EFI_SUCCESS);
   for (const char16_t control : {u'\x01', u'\a', u'\n', u'\x1F'}) {
     refused = 0;
