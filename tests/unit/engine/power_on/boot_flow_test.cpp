@@ -82,6 +82,22 @@ TEST_F(BootFlow, WaitsThenTriesBootNextAndTheActiveOptionsInOrder) {
   EXPECT_EQ(events, expected);
 }
 
+// An option numbered like BootNext's low byte stands by, so that a number cut to one byte boots the wrong one.
+TEST_F(BootFlow, BootNextNamesItsOptionByBothBytesAndIsGoneBeforeThatStarts) {
+  AddBootOption(0x0012, "low byte");
+  AddBootOption(0x0112, "next", kActive, {.entry = [this](auto, auto&) {
+                  EXPECT_FALSE(machine.variables.Find(u"BootNext"));
+                  EXPECT_EQ(machine.variables.Value<uint16_t>(u"BootCurrent"), 0x0112);
+                  return EFI_SUCCESS;
+                }});
+  AddSystem(1);
+  StoreBootOrder({1});
+  machine.variables.SetValue(u"BootNext", kGlobalVariableGuid, uint16_t{0x0112});
+
+  EXPECT_EQ(Boot(), Outcome::Halted);
+  EXPECT_THAT(started, ElementsAre("next", "os"));
+}
+
 struct Timeouts : BootFlow, testing::WithParamInterface<std::pair<std::optional<uint16_t>, uint64_t>> {};
 INSTANTIATE_TEST_SUITE_P(, Timeouts,
                          testing::Values(std::pair(0, 0), std::pair(std::nullopt, 100), std::pair(7000, 65534)));
