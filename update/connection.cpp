@@ -234,7 +234,7 @@ EFI_STATUS ConnectUpdateServer(const ConnectionRequest& request) {
   return status;
 }
 
-bool IsUpdateOnline() { return gConnection != nullptr; }
+bool IsUpdateOnline() { return gConnection && !gConnection->LinkHasEnded(); }
 
 bool HasUpdateLinkEnded() { return gConnection && gConnection->LinkHasEnded(); }
 

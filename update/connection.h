@@ -38,9 +38,10 @@ size_t CountNetworkDevices();
 // Installs the network protocols, brings the link up, resolves the server that `FTMActiveFlag` selects and connects
 // to it. Of exactly two network devices the second is tried as well. A failure leaves nothing running.
 EFI_STATUS ConnectUpdateServer(const ConnectionRequest& request);
+// A connection stands and its link has not ended.
 bool IsUpdateOnline();
 // The link has ended by itself since it came up, as a PPPoE session does when the concentrator ends it. A transfer
-// then fails at once.
+// then fails at once, and the connection is good for nothing but StopUpdateLink.
 bool HasUpdateLinkEnded();
 // Goes offline; harmless when there is no connection.
 void StopUpdateLink();

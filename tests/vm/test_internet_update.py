@@ -1,4 +1,5 @@
 """The internet update through its screens, against the peer guest."""
+import re
 import time
 
 from harness import setup, stack
@@ -9,6 +10,7 @@ DIALOG = (200, 229, 860, 400)
 INTERNET_BUTTON = (180, 249)
 DHCP, PPPOE, FIXED_IP = range(3)
 ETHERNET_HEADER, TCP, HTTP_PORT, FIN = 14, 6, 80, 0x01
+DISCOVERY_STAGE, PADT = b"\x88\x63", 0xA7
 
 
 def answer(vm, text, *keys):
@@ -21,22 +23,30 @@ def choose_connection(vm, tile):
     answer(vm, "Internet connection type", *["right"] * tile, "enter", "enter")
 
 
+def type_login(vm, password):
+    vm.type(ACCOUNT).press("tab").type(password)
+
+
 def log_in(vm, password):
     choose_connection(vm, PPPOE)
-    vm.type(ACCOUNT).press("tab").type(password)
+    type_login(vm, password)
     vm.screenshot("login")
     vm.press("tab", "tab", "enter")
 
 
-def test_an_update_is_found_downloaded_and_flashed(vm, peer):
-    image = SAMPLE_IMAGE.read_bytes()
-    peer.start({"new.zip": archive("NEW.CAP", image)}).offer(5010, "missing.zip")
-    setup.enter_setup(vm, "trace-stack", options=peer.cable)
+def enable_the_network(vm, cable, *board):
+    setup.enter_setup(vm, *board, options=cable)
     setup.select_tab(vm, "Tools")
     vm.press("enter", "right", "enter", "enter")
     answer(vm, "enables the network", "enter")
     vm.power_on_key("del")
     answer(vm, "BIOS update method", "esc")
+
+
+def test_an_update_is_found_downloaded_and_flashed(vm, peer):
+    image = SAMPLE_IMAGE.read_bytes()
+    peer.start({"new.zip": archive("NEW.CAP", image)}).offer(5010, "missing.zip")
+    enable_the_network(vm, peer.cable, "trace-stack")
     assert vm.variables.get("EnterQvUpdate") == b"\0"
 
     choose_connection(vm, FIXED_IP)
@@ -96,12 +106,7 @@ def test_servers_that_end_connections_serve_the_update(vm, peer):
         return False
 
     wire = LossyWire(peer, lose)
-    setup.enter_setup(vm, options=wire.cable)
-    setup.select_tab(vm, "Tools")
-    vm.press("enter", "right", "enter", "enter")
-    answer(vm, "enables the network", "enter")
-    vm.power_on_key("del")
-    answer(vm, "BIOS update method", "esc")
+    enable_the_network(vm, wire.cable)
 
     choose_connection(vm, DHCP)
     answer(vm, "Latest BIOS", "enter")
@@ -130,3 +135,49 @@ def test_servers_that_end_connections_serve_the_update(vm, peer):
     answer(vm, "Download successfully", "right", "enter")
     assert wire.lost and "HTTP: the server had closed the connection" in vm.log
     peer.wait_for_log(r'"GET /new\.zip HTTP/1\.1" 200[\s\S]*"GET /new\.zip HTTP/1\.1" 200')
+
+
+def test_a_session_ended_between_tries_is_dialled_again(vm, peer):
+    """The concentrator ends the session while the update waits for the user: after a download with a PADT, and at
+    the offer with LCP alone, its PADT lost. The next try asks to log in and starts with discovery."""
+    dropping_padts = []
+
+    def lose(frame, from_peer):
+        return bool(dropping_padts) and from_peer and frame[12:14] == DISCOVERY_STAGE and frame[15] == PADT
+
+    peer.start({"new.zip": archive("NEW.CAP", SAMPLE_IMAGE.read_bytes())}).offer(5010, "new.zip")
+    wire = LossyWire(peer, lose)
+    enable_the_network(vm, wire.cable)
+    log_in(vm, PASSWORD)
+    answer(vm, "Latest BIOS", "enter")
+    answer(vm, "Download successfully", "right", "enter")
+
+    def next_try_logs_in_again(end, noticed, start_the_try):
+        sessions = len(re.findall(r"Session \d+ created", peer.log))
+        end()
+        vm.wait_for_log(noticed)
+        start_the_try()
+        shown = vm.wait_until(lambda: vm.find_text("Internet connection type", DIALOG) and "asked"
+                              or vm.find_text("Connection Failed", DIALOG) and "failed", "the next try")
+        assert shown == "asked", "the ended session was used again"
+        vm.press(*["right"] * PPPOE, "enter", "enter")
+        type_login(vm, PASSWORD)
+        vm.press("tab", "tab", "enter")
+        vm.wait_for_log("PPPOE PADI")
+        vm.wait_for_text("Latest BIOS", DIALOG)
+        assert len(re.findall(r"Session \d+ created", peer.log)) == sessions + 1
+
+    # Killed, pppd says nothing and the concentrator sends a PADT.
+    def kill_pppd():
+        # pppd ends LCP by itself only while its channel stands, as when the link has been idle for this long. Signalled,
+        # it takes the channel down first.
+        peer.run("ppp_options require-chap idle 15")
+        peer.run("killall -KILL pppd")
+
+    next_try_logs_in_again(kill_pppd, "PPPOEReceivePADT", lambda: vm.click(*INTERNET_BUTTON))
+    dropping_padts.append(True)
+    next_try_logs_in_again(lambda: None, "received LCP code is 5", lambda: vm.press("enter"))
+    assert "lack of activity" in peer.log
+    assert wire.lost and all(frame[15] == PADT for frame in wire.lost)
+    vm.press("enter")
+    answer(vm, "Download successfully", "right", "enter")

@@ -59,6 +59,15 @@ bool EnsureNetworkStackEnabled() {
   return false;
 }
 
+// A session that the concentrator has ended is never dialled again by itself: the login is gone with it, so the next
+// try asks for it as a fresh one does, and starts with discovery.
+bool LetEndedLinkGo() {
+  if (!HasUpdateLinkEnded()) return false;
+  StopUpdateLink();
+  ShowInternetState(false);
+  return true;
+}
+
 void StopUpdateConnection(EFI_STRING_ID title, EFI_STRING_ID text) {
   StopUpdateLink();
   ShowInternetState(false);
@@ -102,6 +111,7 @@ EFI_STATUS DownloadWithProgress(Buffer& image) {
 
 void StartInternetUpdate() {
   if (!EnsureNetworkStackEnabled()) return;
+  LetEndedLinkGo();
   ShowConnectionTypes();
   if (!IsUpdateOnline()) return;
   ShowUpdateBusy(Str::Connecting);
@@ -115,6 +125,7 @@ void ConnectAndFetchIndex(const ConnectionRequest& request) {
 }
 
 void OnUpdateDownloadOk() {
+  if (LetEndedLinkGo()) return ShowConnectionTypes();
   ShowUpdateBusy(Str::Downloading);
   Buffer image;
   if (EFI_ERROR(DownloadWithProgress(image))) return StopAfterFailedFetch();

@@ -4,6 +4,7 @@
 #include "tests/support/fake_concentrator.h"
 #include "tests/support/secret_watch.h"
 #include "tests/unit/update/flash/flash_test.h"
+#include "update/connection.h"
 
 namespace {
 
@@ -151,6 +152,56 @@ TEST_F(InternetUpdate, ASessionEndedDuringTheDownloadIsAFailedConnection) {
   EXPECT_TRUE(ComesToShow(u"Connection Failed."));
   EXPECT_LE(machine.events.Now() - start, 5 * kTimerSecond);
   EXPECT_FALSE(Shows(u"File not found!"));
+}
+
+// While the update waits for the user, the concentrator ends the session in one of its ways. The next try, from the
+// Internet button or from the offer's OK, asks to log in again and dials afresh.
+TEST_F(InternetUpdate, ASessionEndedBetweenTriesIsDialledAgain) {
+  constexpr uint8_t kPadi = 0x09, kPadr = 0x19, kPadt = 0xA7;
+  Concentrator concentrator(card);
+  concentrator.GrantAddresses();
+  const Bytes update = Update();
+  card.web.Serve("/new.zip", ZipOf("NEW.CAP", update));
+  auto log_in = [this] {
+    PressTwice(u"PPPoE");
+    Type(u"koru\tfern");
+    Click(u"OK");
+  };
+  card.Offer(5009, "/new.zip");
+  OpenConnectionTypes();
+  log_in();
+  ASSERT_TRUE(ComesToShow(u"already up to date!"));
+
+  const struct {
+    const char* end;
+    void (*ending)(Concentrator&);
+    int offered_next;
+    std::vector<uint8_t> codes;
+  } cases[] = {
+      {"PADT", [](Concentrator& c) { c.EndWithPadt(); }, 5009, {kPadi, kPadr}},
+      // LCP has ended, but the PPPoE session stands until the client ends it with a PADT.
+      {"Terminate-Request", [](Concentrator& c) { c.EndWithTerminateRequest(); }, 5010, {kPadt, kPadi, kPadr}},
+      {"PADT at the offer", [](Concentrator& c) { c.EndWithPadt(); }, 5010, {kPadi, kPadr}},
+  };
+  for (const auto& [end, ending, offered_next, codes] : cases) {
+    SCOPED_TRACE(end);
+    const bool at_offer = Shows(u"Latest BIOS file:");
+    concentrator.requests.clear();
+    ending(concentrator);
+    Settle();
+    EXPECT_FALSE(IsUpdateOnline());
+    card.Offer(offered_next, "/new.zip");
+    Press(kEnter);
+    if (!at_offer) Click(u"Internet (Online)");
+    ASSERT_TRUE(ComesToShow(u"Internet connection type"));
+    log_in();
+    ASSERT_TRUE(ComesToShow(offered_next > 5009 ? u"Latest BIOS file:" : u"already up to date!"));
+    EXPECT_EQ(concentrator.Codes(), codes);
+  }
+  Press(kEnter);
+  ASSERT_TRUE(ComesToShow(u"Download successfully!"));
+  Click(u"Yes");
+  EXPECT_TRUE(ChipHolds(update));
 }
 
 }  // namespace
