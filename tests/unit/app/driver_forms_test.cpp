@@ -2,6 +2,8 @@
 #include "engine/hii/form_browser.h"
 #include "platform/base/format.h"
 #include "platform/base/protocol.h"
+#include "platform/base/strings.h"
+#include "platform/uefi/board_setup.h"
 #include "platform/uefi/engine_service.h"
 #include "tests/support/forms_rig.h"
 #include "tests/support/setup_test.h"
@@ -69,6 +71,53 @@ TEST_F(DriverForms, AStringMayFillItsStorage) {
   EXPECT_EQ(ShownValue(u"Name"), u"ABCD");
   Enter(u"Name", u"xy");
   EXPECT_EQ(ShownValue(u"Name"), u"xy");
+}
+
+// As in the firmware's own browser: a text goes on from what it holds, with "+" and "-" as characters, whoever owns it
+// and whether or not the owner hears of each change, while a number starts again from its first digit.
+TEST_F(DriverForms, TypingInAFocusedFieldGoesOnFromATextAndReplacesANumber) {
+  enum : uint16_t { kDescription = 20, kAddress };
+  driver.strings[kDescription] = u"Description";
+  driver.strings[kAddress] = u"Address";
+  const struct {
+    const char16_t* prompt;
+    std::u16string_view typed;
+    std::u16string_view shown;
+  } kCases[] = {
+      {u"Speed", u"13", u"13"},
+      {u"Name", u"-b", u"HT-b"},
+      {u"Description", u"+1", u"UEFI HTTP+1"},
+      {u"Address", u"9", u"10.0.2.29"},
+  };
+  const auto put = [this](size_t offset, std::u16string_view text) {
+    std::ranges::copy(ElementBytes(text), &driver.store[offset]);
+  };
+  for (const EFI_GUID& form_set : {ifr::kFormSet, kMainFormSetGuid}) {
+    SCOPED_TRACE(form_set == kMainFormSetGuid ? "the board's own form set" : "another driver's");
+    put(2, u"HT");
+    put(10, u"UEFI HTTP");
+    put(40, u"10.0.2.2");
+    const ifr::Codes rows = {Speed(), Named(kName, ifr::String({2, 2, kInteractive}, 4)),
+                             Named(kDescription, ifr::String({4, 10}, 12)),
+                             Named(kAddress, ifr::String({5, 40, kInteractive}, 15))};
+    StartBoardOnce();
+    driver.Publish(ScriptedFormDriver::WithStore({ifr::Form(1, rows)}, form_set));
+    EnterSetup();
+    if (form_set == kMainFormSetGuid) {
+      SelectTab(u"Adapter");
+    } else {
+      OpenPath({u"Advanced", u"Adapter"});
+    }
+    for (const auto& [prompt, typed, shown] : kCases) {
+      SCOPED_TRACE(Narrow(prompt));
+      FocusRow(prompt);
+      Type(typed);
+      EXPECT_EQ(ShownValue(prompt), shown);
+      Press(fake::kEnter);
+      EXPECT_EQ(ShownValue(prompt), shown);
+    }
+    LeaveSetup();
+  }
 }
 
 TEST_F(DriverForms, AButtonThatRewritesItsFormKeepsThePageAndTheFocus) {
