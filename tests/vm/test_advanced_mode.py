@@ -64,3 +64,15 @@ def test_driver_health_repairs_a_device(vm):
     vm.wait_for_text("The mirror has been rebuilt.")
     vm.press("enter")
     vm.wait_for_text("Healthy", row)
+
+
+def test_typing_in_a_text_of_the_firmwares_own_goes_on_from_what_it_holds(vm):
+    setup.enter_setup(vm)
+    setup.select_tab(vm, "Advanced")
+    setup.open_row(vm, "HTTP Boot Configuration")
+    description = setup.focus_row(vm, "Input the description")
+    vm.type(" Probe 42")
+    vm.wait_for_text("UEFI HTTP Probe 42", description)
+    vm.press("enter", "esc")
+    setup.open_row(vm, "HTTP Boot Configuration")
+    vm.wait_for_text("UEFI HTTP Probe 42", description)
