@@ -140,6 +140,10 @@ void AppendValue(LayoutNode& row, CONTROL_INFO& control, uint16_t key) {
   if (control.Type == Text && key == page_key::kWideTexts) value.style = kWideText;
   if (control.Type == Text && !HasSecondText(control)) value.style = kNoValue;
 
+  // The board's callback steps such a text, a voltage for one, and hears of every key through the commit flags. In any
+  // other text, whoever owns it, "+" and "-" are characters and typing goes on from what the field holds.
+  if (control.Type == String && key != 0 && control.Has(kControlInteractive)) value.style = kSteppingEditBox;
+
   const bool is_sensor = key == page_key::kMonitor && control.Type == OneOf && control.Has(kControlInteractive);
   if (is_sensor && control.RefreshPeriod() == 0) value.item.reload_interval = kLiveReloadTicks;
   value.item.refresh_countdown = GetRefreshTicks(value.item);

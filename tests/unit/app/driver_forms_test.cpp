@@ -73,8 +73,8 @@ TEST_F(DriverForms, AStringMayFillItsStorage) {
   EXPECT_EQ(ShownValue(u"Name"), u"xy");
 }
 
-// As in the firmware's own browser: a text goes on from what it holds, with "+" and "-" as characters, whoever owns it
-// and whether or not the owner hears of each change, while a number starts again from its first digit.
+// As in the firmware's own browser: a text goes on from what it holds, with "+" and "-" as characters, while a number
+// starts again from its first digit. Only a text of the board's own pages whose callback hears of each key steps.
 TEST_F(DriverForms, TypingInAFocusedFieldGoesOnFromATextAndReplacesANumber) {
   enum : uint16_t { kDescription = 20, kAddress };
   driver.strings[kDescription] = u"Description";
@@ -83,17 +83,19 @@ TEST_F(DriverForms, TypingInAFocusedFieldGoesOnFromATextAndReplacesANumber) {
     const char16_t* prompt;
     std::u16string_view typed;
     std::u16string_view shown;
+    std::u16string_view shown_on_the_boards_own;
   } kCases[] = {
-      {u"Speed", u"13", u"13"},
-      {u"Name", u"-b", u"HT-b"},
-      {u"Description", u"+1", u"UEFI HTTP+1"},
-      {u"Address", u"9", u"10.0.2.29"},
+      {u"Speed", u"13", u"13", u"13"},
+      {u"Name", u"-b", u"HT-b", u"b"},
+      {u"Description", u"+1", u"UEFI HTTP+1", u"UEFI HTTP+1"},
+      {u"Address", u"9", u"10.0.2.29", u"9"},
   };
   const auto put = [this](size_t offset, std::u16string_view text) {
     std::ranges::copy(ElementBytes(text), &driver.store[offset]);
   };
   for (const EFI_GUID& form_set : {ifr::kFormSet, kMainFormSetGuid}) {
-    SCOPED_TRACE(form_set == kMainFormSetGuid ? "the board's own form set" : "another driver's");
+    const bool boards_own = form_set == kMainFormSetGuid;
+    SCOPED_TRACE(boards_own ? "the board's own form set" : "another driver's");
     put(2, u"HT");
     put(10, u"UEFI HTTP");
     put(40, u"10.0.2.2");
@@ -103,18 +105,19 @@ TEST_F(DriverForms, TypingInAFocusedFieldGoesOnFromATextAndReplacesANumber) {
     StartBoardOnce();
     driver.Publish(ScriptedFormDriver::WithStore({ifr::Form(1, rows)}, form_set));
     EnterSetup();
-    if (form_set == kMainFormSetGuid) {
+    if (boards_own) {
       SelectTab(u"Adapter");
     } else {
       OpenPath({u"Advanced", u"Adapter"});
     }
-    for (const auto& [prompt, typed, shown] : kCases) {
+    for (const auto& [prompt, typed, shown, shown_on_the_boards_own] : kCases) {
       SCOPED_TRACE(Narrow(prompt));
       FocusRow(prompt);
       Type(typed);
-      EXPECT_EQ(ShownValue(prompt), shown);
+      const std::u16string_view expected = boards_own ? shown_on_the_boards_own : shown;
+      EXPECT_EQ(ShownValue(prompt), expected);
       Press(fake::kEnter);
-      EXPECT_EQ(ShownValue(prompt), shown);
+      EXPECT_EQ(ShownValue(prompt), expected);
     }
     LeaveSetup();
   }
