@@ -28,16 +28,6 @@ EFI_STATUS FreePool(void* buffer) {
   return EFI_SUCCESS;
 }
 
-EFI_STATUS GetMemoryMap(size_t* size, EFI_MEMORY_DESCRIPTOR* map, size_t* key, size_t* stride, uint32_t* version) {
-  // One range above the first mebibyte, as on a PC.
-  constexpr uint64_t kStart = 0x100000;
-  const EFI_MEMORY_DESCRIPTOR everything{EfiConventionalMemory, kStart, 0, kLargestBlock / EFI_PAGE_SIZE, 0};
-  if (key) *key = 1;
-  if (stride) *stride = sizeof(everything);
-  if (version) *version = 1;
-  return CopyOut(&everything, sizeof(everything), size, map);
-}
-
 EFI_STATUS CalculateCrc32(const void* data, size_t size, uint32_t* crc) {
   if (!data || !size || !crc) return EFI_INVALID_PARAMETER;
   *crc = Crc32({static_cast<const uint8_t*>(data), size});
@@ -48,6 +38,7 @@ EFI_STATUS CalculateCrc32(const void* data, size_t size, uint32_t* crc) {
 
 std::unordered_map<uintptr_t, size_t>& Memory::blocks_ = *new std::unordered_map<uintptr_t, size_t>;
 std::map<EFI_PHYSICAL_ADDRESS, size_t>& Memory::pages_ = *new std::map<EFI_PHYSICAL_ADDRESS, size_t>;
+size_t Memory::in_use_ = 0;
 
 void Memory::Publish(EFI_BOOT_SERVICES& services) {
   services.AllocatePool = AllocatePool;
@@ -56,7 +47,7 @@ void Memory::Publish(EFI_BOOT_SERVICES& services) {
     return Firmware().memory.AllocatePages(type, pages, address);
   };
   services.FreePages = [](EFI_PHYSICAL_ADDRESS at, size_t pages) { return Firmware().memory.FreePages(at, pages); };
-  services.GetMemoryMap = GetMemoryMap;
+  services.GetMemoryMap = [](auto... arguments) { return Firmware().memory.GetMap(arguments...); };
   services.CalculateCrc32 = CalculateCrc32;
   services.CopyMem = [](void* to, const void* from, size_t size) {
     if (size) std::memmove(to, from, size);
@@ -69,7 +60,8 @@ void Memory::FailAfter(size_t successes) {
 }
 
 bool Memory::Refuses(size_t size) {
-  const bool refuses = size > kLargestBlock || (fail_if && fail_if(size));
+  const bool refuses =
+      size > kLargestBlock || size > capacity - std::min(capacity, in_use_) || (fail_if && fail_if(size));
   failures_ += refuses;
   return refuses;
 }
@@ -97,6 +89,7 @@ void* Memory::Allocate(size_t size) {
   void* block = std::malloc(size);
   std::memset(block, kGarbage, size);
   blocks_[Hidden(block)] = size;
+  in_use_ += size;
   return block;
 }
 
@@ -111,7 +104,10 @@ char16_t* Memory::Copy(std::u16string_view text) {
 }
 
 void Memory::Free(void* block) {
-  if (!blocks_.erase(Hidden(block))) Fault("FreePool of a block that was freed already or is not the pool's");
+  const auto found = blocks_.find(Hidden(block));
+  if (found == blocks_.end()) Fault("FreePool of a block that was freed already or is not the pool's");
+  in_use_ -= found->second;
+  blocks_.erase(found);
   std::free(block);
 }
 
@@ -131,6 +127,7 @@ EFI_STATUS Memory::AllocatePages(EFI_ALLOCATE_TYPE type, size_t pages, EFI_PHYSI
   }
   std::memset(block, kGarbage, size);
   pages_[*address = start] = pages;
+  in_use_ += size;
   return EFI_SUCCESS;
 }
 
@@ -139,8 +136,40 @@ EFI_STATUS Memory::FreePages(EFI_PHYSICAL_ADDRESS address, size_t pages) {
   const auto found = pages_.find(address);
   if (found == pages_.end() || found->second != pages) Fault("FreePages of pages that are not allocated as such");
   pages_.erase(found);
+  in_use_ -= pages * EFI_PAGE_SIZE;
   munmap(reinterpret_cast<void*>(address), pages * EFI_PAGE_SIZE);
   return EFI_SUCCESS;
+}
+
+// As on a PC: the first mebibyte reserved, then free memory on both sides of what is in use. The descriptors are wider
+// than the structure, as real firmware makes them.
+EFI_STATUS Memory::GetMap(size_t* size, EFI_MEMORY_DESCRIPTOR* map, size_t* key, size_t* stride, uint32_t* version) {
+  struct Descriptor {
+    EFI_MEMORY_DESCRIPTOR range;
+    uint64_t reserved;
+  };
+  constexpr uint64_t kFirstMebibyte = 0x100000;
+  constexpr uint64_t kAttributes = 0xF;  // uncached, write-combining, -through and -back
+  constexpr size_t kMapSize = 4 * sizeof(Descriptor);
+  if (size && map && *size >= kMapSize && free_at_next_map_) {
+    capacity = in_use_ + *std::exchange(free_at_next_map_, std::nullopt);
+  }
+  const uint64_t free_pages = (capacity - std::min(capacity, in_use_)) / EFI_PAGE_SIZE;
+  const uint64_t used_pages = (in_use_ + EFI_PAGE_SIZE - 1) / EFI_PAGE_SIZE;
+  const uint64_t low_pages = free_pages / 2;
+  const uint64_t used_start = kFirstMebibyte + low_pages * EFI_PAGE_SIZE;
+  const uint64_t high_start = used_start + used_pages * EFI_PAGE_SIZE;
+  const Descriptor ranges[] = {
+      {{EfiReservedMemoryType, 0, 0, kFirstMebibyte / EFI_PAGE_SIZE, 0}, 0},
+      {{EfiConventionalMemory, kFirstMebibyte, 0, low_pages, kAttributes}, 0},
+      {{EfiBootServicesData, used_start, 0, used_pages, kAttributes}, 0},
+      {{EfiConventionalMemory, high_start, 0, free_pages - low_pages, kAttributes}, 0},
+  };
+  static_assert(sizeof ranges == kMapSize);
+  if (key) *key = 1;
+  if (stride) *stride = sizeof(Descriptor);
+  if (version) *version = 1;
+  return CopyOut(ranges, sizeof ranges, size, map);
 }
 
 EFI_STATUS CopyOut(const void* bytes, size_t needed, size_t* size, void* buffer) {

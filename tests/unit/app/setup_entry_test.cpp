@@ -69,6 +69,37 @@ TEST_F(SetupEntry, TooLittleMemoryAtEntryKeepsSetupClosed) {
   ExpectReasonThenBoot(u"Setup cannot open: there is not enough");
 }
 
+// Its reserve and what the advanced mode's first frame takes beside it.
+constexpr size_t kMemoryToOpen = 44 * kMebibyte;
+
+struct FreeAtEntry {
+  const char* name;
+  size_t free;
+  bool opens;
+};
+
+class WithFreeMemory : public SetupEntry, public testing::WithParamInterface<FreeAtEntry> {};
+
+TEST_P(WithFreeMemory, SetupOpensOnlyWhenTheMemoryMapShowsWhatItNeeds) {
+  const size_t pages_before = machine.memory.LivePages();
+  machine.memory.LeaveFreeAtNextMap(GetParam().free);
+  PowerOnWith(fake::ScanKey(SCAN_DELETE));
+  if (!GetParam().opens) {
+    EXPECT_FALSE(gShownPage);
+    EXPECT_EQ(machine.memory.LivePages(), pages_before);
+    return ExpectReasonThenBoot(u"Setup cannot open: there is not enough");
+  }
+  ASSERT_TRUE(gShownPage);
+  EXPECT_EQ(outcome, Outcome::Waiting);
+  EXPECT_TRUE(Shows(u"Firmware Information"));
+  EXPECT_FALSE(machine.console.Shows(u"Setup ran out of memory"));
+}
+
+INSTANTIATE_TEST_SUITE_P(, WithFreeMemory,
+                         testing::Values(FreeAtEntry{"a_page_short", kMemoryToOpen - EFI_PAGE_SIZE, false},
+                                         FreeAtEntry{"just_enough", kMemoryToOpen, true}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 TEST_F(SetupEntry, RunningOutOfMemoryClosesSetupAndGivesItAllBack) {
   const size_t pages_before = machine.memory.LivePages();
   PowerOnWith(fake::ScanKey(SCAN_DELETE));
