@@ -1,5 +1,8 @@
+#include "app/advanced/form_pages.h"
+#include "app/binding/item_values.h"
 #include "app/save/change_log.h"
 #include "engine/hii/form_browser.h"
+#include "engine/setup_ui.h"
 #include "platform/base/format.h"
 #include "platform/base/protocol.h"
 #include "platform/base/strings.h"
@@ -147,6 +150,28 @@ TEST_F(DriverForms, TheEntryFollowsThePackageListEvenFromInsideItsPages) {
   Activate(u"Adapter");
   EXPECT_EQ(ShownValue(u"Speed"), u"8");
 }
+
+// Whether the driver's page is on the screen or was left behind a tab: its rows go with its package list, and a row
+// that is still kept somewhere is hidden rather than read from a form that is gone.
+struct RemovedWhile : DriverForms, testing::WithParamInterface<bool> {};
+
+TEST_P(RemovedWhile, TheRowsOfARemovedPackageListGoAndAnyKeptOneIsHidden) {
+  Open({Speed(), Named(kExtra, ifr::Checkbox({4, 20}))});
+  const uint32_t page = gCurrentPageIndex;
+  const LayoutItem kept = Row(u"Extra").item;
+  if (!GetParam()) SelectTab(u"Main");
+  ASSERT_TRUE(FindFormPageNode(page));
+  ASSERT_EQ(GetItemConditionState(kept), ControlState::Normal);
+
+  driver.Withdraw();
+  Settle();
+  EXPECT_FALSE(FindFormPageNode(page));
+  EXPECT_EQ(GetItemConditionState(kept), ControlState::Hidden);
+  EXPECT_THAT(Texts(), Not(Contains(u"Extra")));
+}
+
+INSTANTIATE_TEST_SUITE_P(, RemovedWhile, testing::Bool(),
+                         [](const auto& info) { return std::string(info.param ? "shown" : "behind_a_tab"); });
 
 TEST_F(DriverForms, TheFormRequestsSaveOrDiscardAndMayLeave) {
   struct {
