@@ -2,9 +2,11 @@
 //
 // Each boot runs in a child process, because a reset starts the driver anew; only the non-volatile variables go on to
 // the next boot. Between two saves no variable may change in the store but for those that setup writes at once by
-// design. A crash, a sanitizer report, a leak or a hang fails the test with the seed that replays it. The events are
-// shared out between four chains of boots, which run side by side. The seed is fixed, so that a run of the whole suite
-// always sends the same events; KORU_SOAK_SEED=random draws a new one, and any number replays a run:
+// design. A crash, a sanitizer report, a leak or a hang fails the test with the seed that replays it. A boot hangs when
+// it spends too much of the processor's time on one step, entering setup or one event; the time that passes meanwhile
+// says nothing, since a busy machine stretches it. The events are shared out between four chains of boots, which run
+// side by side. The seed is fixed, so that a run of the whole suite always sends the same events; KORU_SOAK_SEED=random
+// draws a new one, and any number replays a run:
 //
 //   KORU_SOAK_SEED=random build/host/unit_soak
 //   KORU_SOAK_SEED=7 KORU_SOAK_EVENTS=1000000 build/host/unit_soak
@@ -12,17 +14,20 @@
 //
 // KORU_SOAK_TRACE=1 prints every event as it is sent, and KORU_SOAK_TRACE=2 the screen's texts after each.
 #include <sys/mman.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <atomic>
 #include <chrono>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
 #include <map>
+#include <ostream>
 #include <random>
 #include <string_view>
-#include <thread>
 
 #include "app/front/front_page.h"
 #include "app/layout/pages.h"
@@ -39,13 +44,44 @@ constexpr uint64_t kDefaultSeed = 1;
 // A boot that is not reset ends with a power cut after this many events, so that every boot is short enough to replay.
 constexpr uint64_t kEventsPerBoot = 2500;
 constexpr uint64_t kEventsBetweenChecks = 20;
-constexpr auto kHangTime = std::chrono::seconds(90);
+// Entering setup and each event take at most a quarter of a second of it on this fake firmware, under the sanitizers.
+constexpr rlim_t kHangProcessorSeconds = 20;
 constexpr int kScreenWidth = 1024;
 constexpr int kScreenHeight = 768;
 
 uint64_t Setting(const char* name, uint64_t fallback) {
   const char* text = std::getenv(name);
   return text && *text ? std::strtoull(text, nullptr, 0) : fallback;
+}
+
+// The process may spend `seconds` more of the processor's time, and is stopped by SIGXCPU beyond that.
+void AllowProcessorTime(rlim_t seconds) {
+  rusage usage{};
+  getrusage(RUSAGE_SELF, &usage);
+  rlimit limit{};
+  getrlimit(RLIMIT_CPU, &limit);
+  // The limit counts whole seconds, and the second under way may be nearly spent.
+  const rlim_t spent = usage.ru_utime.tv_sec + usage.ru_stime.tv_sec + 1;
+  limit.rlim_cur = std::min(spent + seconds, limit.rlim_max);
+  setrlimit(RLIMIT_CPU, &limit);
+}
+
+enum class BootEnd { Passed, Failed, Hung };
+
+std::ostream& operator<<(std::ostream& out, BootEnd end) {
+  constexpr const char* kNames[] = {"passed", "failed", "hung"};
+  return out << kNames[static_cast<size_t>(end)];
+}
+
+// Runs `boot` in a child process, which passes when it returns true.
+BootEnd RunBoot(const std::function<bool()>& boot) {
+  std::fflush(nullptr);
+  const pid_t child = fork();
+  if (child == 0) std::exit(boot() ? 0 : 1);
+  int status = 0;
+  if (child < 0 || waitpid(child, &status, 0) != child) return BootEnd::Failed;
+  if (WIFSIGNALED(status) && WTERMSIG(status) == SIGXCPU) return BootEnd::Hung;
+  return WIFEXITED(status) && WEXITSTATUS(status) == 0 ? BootEnd::Passed : BootEnd::Failed;
 }
 
 // What the parent and the child of one boot share.
@@ -290,6 +326,7 @@ struct Soak : BoardTest {
     }
     FitHardware();
     for (const char* part : {"fan-chip", "languages", "tuning"}) refboard::FitPart(part);
+    AllowProcessorTime(kHangProcessorSeconds);
     EnterSetup();
     progress.entries++;
 
@@ -314,6 +351,7 @@ struct Soak : BoardTest {
     };
 
     for (uint64_t sent = 0; sent < events && !HasFailure(); ++sent) {
+      AllowProcessorTime(kHangProcessorSeconds);
       Event event = input.Next();
       Aim(event);
       if (trace)
@@ -409,35 +447,19 @@ TEST_P(Chains, RandomInputNeitherBreaksSetupNorStoresWithoutASave) {
     const BootSeed boot_seed = {seed, chain, boots};
     FILE* handover = std::tmpfile();
     new (progress) Progress();
-    std::fflush(nullptr);
-    const pid_t child = fork();
-    if (child == 0) {
+    const BootEnd end = RunBoot([&] {
       Boot(boot_seed, share, stored, *progress);
       WriteStore(StoredVariables(machine.variables), handover);
       // As the fixture would when the test ends.
       ForgetShownPages();
       CRootWidget::Instance().DestroyViews();
-      std::exit(HasFailure());
-    }
-    ASSERT_GT(child, 0);
-
-    int status = 0;
-    uint64_t seen = 0;
-    auto last_step = std::chrono::steady_clock::now();
-    while (waitpid(child, &status, WNOHANG) == 0) {
-      std::this_thread::sleep_for(std::chrono::milliseconds(20));
-      if (progress->events != seen) {
-        seen = progress->events;
-        last_step = std::chrono::steady_clock::now();
-      } else if (std::chrono::steady_clock::now() - last_step > kHangTime) {
-        kill(child, SIGKILL);
-        waitpid(child, &status, 0);
-        FAIL() << "boot " << boots << " hangs after its event " << seen << "; " << replay << " replays it";
-      }
-    }
-    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0)
-        << "boot " << boots << " failed at its event " << progress->events << " of " << share
-        << (WIFSIGNALED(status) ? " (killed)" : "") << "; " << replay << " replays it";
+      return !HasFailure();
+    });
+    ASSERT_NE(end, BootEnd::Hung) << "boot " << boots << " hangs in its event " << progress->events
+                                  << ", on which it spent " << kHangProcessorSeconds << " s of processor time; "
+                                  << replay << " replays it";
+    ASSERT_EQ(end, BootEnd::Passed) << "boot " << boots << " failed at its event " << progress->events << " of "
+                                    << share << "; " << replay << " replays it";
     stored = ReadStore(handover);
     std::fclose(handover);
     sent += progress->events;
@@ -453,5 +475,22 @@ TEST_P(Chains, RandomInputNeitherBreaksSetupNorStoresWithoutASave) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Soak, Chains, testing::Range(uint64_t{0}, kChains));
+
+TEST(HangWatch, OnlyProcessorTimeSpentOnAStepMakesAHang) {
+  const auto spins = [] {
+    AllowProcessorTime(1);
+    for (volatile bool spinning = true; spinning;) continue;
+    return true;
+  };
+  EXPECT_EQ(RunBoot(spins), BootEnd::Hung);
+  // As a boot that a busy machine keeps waiting for the processor.
+  const auto waits = [] {
+    AllowProcessorTime(1);
+    sleep(3);
+    return true;
+  };
+  EXPECT_EQ(RunBoot(waits), BootEnd::Passed);
+  EXPECT_EQ(RunBoot([] { return false; }), BootEnd::Failed);
+}
 
 }  // namespace
