@@ -18,6 +18,7 @@
 #include "engine/hooks.h"
 #include "engine/power_on/boot_flow.h"
 #include "engine/settings/defaults.h"
+#include "engine/settings/save.h"
 #include "engine/setup_ui.h"
 #include "gui/on_screen_keyboard.h"
 #include "platform/base/guards.h"
@@ -44,6 +45,8 @@ bool LoadFormsAndValues() {
   CallAllInteractiveCallbacks(CALLBACK_ACTION_FORM_OPEN);
   if (EFI_ERROR(InitDefaults()) || EFI_ERROR(CacheBuild(&gOptimalCache))) return false;
   CallAllInteractiveCallbacks(CALLBACK_ACTION_RETRIEVE);
+  ForgetChangesToldToDrivers();
+  KeepShownDriverStores();
   return true;
 }
 

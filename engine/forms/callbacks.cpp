@@ -303,6 +303,8 @@ bool WasDriverToldOfChange(EFI_HII_HANDLE handle) {
   return std::ranges::find(gToldOfChange, handle) != gToldOfChange.end();
 }
 
+void ForgetChangesToldToDrivers() { gToldOfChange.clear(); }
+
 void ForgetScratchStrings(EFI_HII_HANDLE handle) {
   std::erase_if(gSpareStrings, [handle](const SpareString& spare) { return spare.handle == handle; });
 }

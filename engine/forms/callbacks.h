@@ -41,8 +41,9 @@ EFI_STATUS CallQuestionCallback(EFI_HII_HANDLE handle, EFI_QUESTION_ID question_
 EFI_STATUS InvokeConfigAccessCallback(EFI_HII_HANDLE handle, EFI_QUESTION_ID question_id, uint8_t type,
                                       EFI_IFR_TYPE_VALUE* value, EFI_BROWSER_ACTION action);
 
-// Whether the driver has had a CHANGING callback for any of its questions.
+// Whether the driver has had a CHANGING callback for any of its questions since setup opened.
 bool WasDriverToldOfChange(EFI_HII_HANDLE handle);
+void ForgetChangesToldToDrivers();
 
 // The string ids kept for passing texts to a package list's driver are void once the list is gone.
 void ForgetScratchStrings(EFI_HII_HANDLE handle);

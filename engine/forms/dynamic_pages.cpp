@@ -11,6 +11,7 @@
 #include "engine/hii/form_browser.h"
 #include "engine/hii/hii_strings.h"
 #include "engine/settings/defaults.h"
+#include "engine/settings/save.h"
 #include "engine/setup_ui.h"
 #include "platform/base/byte_reader.h"
 #include "platform/base/debug.h"
@@ -79,14 +80,17 @@ bool LoadNewVariable(uint32_t id) {
 void GrowVariableCaches(EFI_HII_HANDLE handle, const std::vector<bool>& was_reachable) {
   ResizeVariableCaches();
   if (gNvramSnapshot.size() == was_reachable.size()) gNvramSnapshot.resize(GetVariableCount());
+  std::vector<uint32_t> added;
   std::vector<uint32_t> unstored;
   for (uint32_t id = 0; id < GetVariableCount(); ++id) {
-    const bool is_new = id >= was_reachable.size() || (!was_reachable[id] && gVariables[id]->Handle);
-    if (is_new && !LoadNewVariable(id)) unstored.push_back(id);
+    if (id < was_reachable.size() && (was_reachable[id] || !gVariables[id]->Handle)) continue;
+    added.push_back(id);
+    if (!LoadNewVariable(id)) unstored.push_back(id);
   }
   for (const auto& page : gPages) {
     if (page->Handle == handle) ApplyControlDefaults(*page, unstored);
   }
+  for (uint32_t id : added) KeepShownDriverStore(id);
 }
 
 void ReopenPage() {

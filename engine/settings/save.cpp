@@ -45,14 +45,20 @@ bool HoldsUnsavedChange(uint32_t id) {
   return id >= gOptimalCache.size() || !std::ranges::equal(gOptimalCache[id], gCurrentCache[id]);
 }
 
+// A store that only its driver's forms declare, as setup showed it first or as it was written last.
+VARIABLE_CACHE gShownDriverStores;
+
+bool IsDriverStore(uint32_t id) {
+  return id >= gSetupData.Variables.size() && !IsEngineVariable(id, *GetVariableInfo(id));
+}
+
 // Some drivers take every RouteConfig as an order to act: the HTTP boot driver adds one more boot option each time.
-// So a store that only its driver's forms declare is left alone when nothing has happened to it since setup opened.
+// So such a store goes to its driver only when its value has moved, or when a callback told the driver of a change
+// that it may keep to itself until it is routed.
 bool IsUntouchedDriverStore(uint32_t id) {
-  const VARIABLE_INFO& info = *GetVariableInfo(id);
-  if (id < gSetupData.Variables.size() || IsEngineVariable(id, info) || WasDriverToldOfChange(info.Handle))
-    return false;
-  return id < gNvramSnapshot.size() && std::ranges::equal(gNvramSnapshot[id], gCurrentCache[id]) &&
-         std::ranges::equal(NvramReadVariable(id), gCurrentCache[id]);
+  if (!IsDriverStore(id) || WasDriverToldOfChange(GetVariableInfo(id)->Handle)) return false;
+  return id < gShownDriverStores.size() && gShownDriverStores[id] &&
+         std::ranges::equal(gShownDriverStores[id], gCurrentCache[id]);
 }
 
 bool DiffersAt(const CONTROL_INFO& control, ByteSpan cached, ByteSpan stored) {
@@ -94,8 +100,9 @@ void SaveVariable(uint32_t id, UnsavedVariables& unsaved) {
     SaveOptionOrder(kDriverOptions, unsaved);
   } else if (id == VARIABLE_ID_LEGACY_DEV_ORDER) {
     if (EFI_ERROR(SaveBootOrders(gCurrentCache[id]))) unsaved.push_back(name);
-  } else if (const EFI_STATUS status = NvramWriteVariable(id, gCurrentCache[id]);
-             EFI_ERROR(status) && HoldsUnsavedChange(id)) {
+  } else if (const EFI_STATUS status = NvramWriteVariable(id, gCurrentCache[id]); !EFI_ERROR(status)) {
+    KeepShownDriverStore(id);
+  } else if (HoldsUnsavedChange(id)) {
     DebugPrint("Setup: %s was not saved: %r\n", name, status);
     unsaved.push_back(name);
   }
@@ -170,6 +177,17 @@ void LoadControlValue(const VARIABLE_CACHE& source, const CONTROL_INFO& control)
 
 }  // namespace
 
+void KeepShownDriverStores() {
+  gShownDriverStores.clear();
+  for (uint32_t id = 0; id < GetVariableCount(); ++id) KeepShownDriverStore(id);
+}
+
+void KeepShownDriverStore(uint32_t id) {
+  if (id >= GetVariableCount() || id >= gCurrentCache.size() || !IsDriverStore(id)) return;
+  if (gShownDriverStores.size() < GetVariableCount()) gShownDriverStores.resize(GetVariableCount());
+  gShownDriverStores[id] = Buffer::CopyOf(gCurrentCache[id]);
+}
+
 UnsavedVariables WriteAllSettings() {
   SignalProtocolEvent(ENGINE_EVENT_BEFORE_SAVE);
   if (const auto marker = FindVariableInfoByKind(kSettingsChangedVarStoreId); marker && gSettingsModified) {
@@ -230,6 +248,7 @@ bool DiscardChanges(bool confirm) {
   current_option.Restore();
   gSettingsModified = gSettingsModified && gSettingsSaved;
   CallAllInteractiveCallbacks(CALLBACK_ACTION_RETRIEVE);
+  KeepShownDriverStores();
   RedrawTextSetup();
   SignalProtocolEvent(ENGINE_EVENT_AFTER_DISCARD);
   return true;

@@ -29,6 +29,12 @@ void ReportUnsavedVariables(const UnsavedVariables& variables);
 // holds something else.
 void StoreBesideSettings(const char16_t* name, const EFI_GUID& guid, ByteSpan value, UnsavedVariables& unsaved);
 
+// A save routes a store that only another driver's forms declare when its value has moved from the one kept here, or
+// when its driver was told of a change; some drivers act on every RouteConfig. Setup keeps every such store once it
+// has opened, after the drivers' open and retrieve callbacks, and one store when its form set comes later.
+void KeepShownDriverStores();
+void KeepShownDriverStore(uint32_t id);
+
 // Asks first when `confirm` is given. False when the user or a form's check refuses, or a change was not written.
 bool SaveChanges(const MessageTemplate* confirm);
 bool SaveAndRequestReset();

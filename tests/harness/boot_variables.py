@@ -1,4 +1,5 @@
 """Writes and reads the variables that steer booting."""
+import re
 import struct
 import zlib
 
@@ -27,6 +28,12 @@ def turn_logo_off(vm):
 
 def set_boot_order(vm, *numbers):
     set_global(vm, "BootOrder", struct.pack(f"<{len(numbers)}H", *numbers))
+
+
+def boot_options(vm):
+    """{number: data} of every Boot####."""
+    return {int(name[4:], 16): data for (name, vendor), data in vm.variables.all().items()
+            if vendor == GLOBAL_GUID and re.fullmatch(r"Boot[0-9A-F]{4}", name)}
 
 
 def boot_order(vm):

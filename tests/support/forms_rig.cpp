@@ -4,6 +4,7 @@
 
 #include "engine/boot/legacy_order.h"
 #include "engine/engine_state.h"
+#include "engine/forms/callbacks.h"
 #include "engine/forms/ifr_access.h"
 #include "engine/forms/live_controls.h"
 #include "engine/hii/form_browser.h"
@@ -12,6 +13,7 @@
 #include "engine/hooks.h"
 #include "engine/security/passwords.h"
 #include "engine/settings/defaults.h"
+#include "engine/settings/save.h"
 #include "platform/base/format.h"
 #include "platform/uefi/engine_service.h"
 
@@ -144,6 +146,8 @@ void FormsRig::EnterSetup() {
   BuildDynamicPages();
   InitDefaults();
   CacheBuild(&gOptimalCache);
+  ForgetChangesToldToDrivers();
+  KeepShownDriverStores();
 }
 
 void FormsRig::Load(const ifr::Codes& statements) {

@@ -48,6 +48,8 @@ void EnterSetup() {
   InitDefaults();
   CacheBuild(&gOptimalCache);
   CallAllInteractiveCallbacks(CALLBACK_ACTION_RETRIEVE);
+  ForgetChangesToldToDrivers();
+  KeepShownDriverStores();
   // Several drivers fill their forms in when they are opened.
   ApplyPackageNotifications();
 }

@@ -5,12 +5,16 @@ from harness.boot_variables import NVME, SATA, USB
 SECOND_PROMPT = (50, 156, 400, 196)
 
 
-def change_boot_tab(vm):
-    """Switches Fast Boot on and disables the first boot option."""
+def switch_fast_boot_on(vm):
     vm.press("home")
     setup.focus_row(vm, "Fast Boot")
     vm.press("enter")
     vm.wait_for_text("During Fast Boot", SECOND_PROMPT)
+
+
+def change_boot_tab(vm):
+    """Switches Fast Boot on and disables the first boot option."""
+    switch_fast_boot_on(vm)
     setup.focus_row(vm, "Boot Option #1")
     vm.press("-")
     vm.wait_for_text("Disabled", setup.FORM)
@@ -100,6 +104,28 @@ def test_another_drivers_changes_are_listed_logged_and_named_when_refused(vm):
     vm.wait_for_reset()
     stamp, *lines = vm.variables.get("BiosEventLog").decode("utf-16-le").split("\0")
     assert lines == ["Configured [Disabled]->[Enabled]", "Enable DHCP [Disabled]->[Enabled]", ""]
+
+
+def test_a_look_at_the_http_boot_page_and_a_saved_board_setting_leave_the_boot_options_alone(vm):
+    """The generic firmware's HTTP boot driver adds a boot option at every RouteConfig that it gets."""
+    setup.enter_setup(vm)
+    factory = vm.variables.get("Setup")
+    setup.select_tab(vm, "Advanced")
+    setup.open_row(vm, "HTTP Boot Configuration")
+    vm.wait_for_text("Boot URI", setup.FORM)
+    vm.screenshot("http-boot")
+    vm.press("esc")
+    setup.select_tab(vm, "Boot", "Advanced")
+    switch_fast_boot_on(vm)
+    before = boot_variables.boot_options(vm)
+    vm.press("f10")
+    vm.wait_for_text("Fast Boot [Disabled]->[Enabled]", dialogs.BAND)
+    vm.press("enter", wait=False)
+    vm.wait_for_reset()
+    # By then the board has removed the options that the generic firmware adds at every start.
+    vm.wait_for_log("board: waiting for a key")
+    assert vm.variables.get("Setup") != factory
+    assert boot_variables.boot_options(vm) == before
 
 
 def test_a_nearly_full_store_keeps_the_old_log_and_the_save_names_what_did_not_fit(vm):

@@ -318,6 +318,65 @@ TEST_F(DriverForms, TheSavePageListsTheOwnersChangesAndOkWritesAndLogsThem) {
   EXPECT_THAT(std::vector(logged.begin() + 1, logged.end()), lines);
 }
 
+TEST_F(DriverForms, ASaveRoutesOnlyTheStoresThatSomethingChanged) {
+  // Like the HTTP boot driver, which adds a boot option at every RouteConfig.
+  int routes = 0;
+  driver.on_route = [&routes] { ++routes; };
+  // What an owner answers at the page's retrieve is how the page starts, not a change.
+  driver.on_callback = [](const auto& call) {
+    if (call.action == EFI_BROWSER_ACTION_RETRIEVE && call.question == 1) call.value->u8 = 9;
+    return EFI_SUCCESS;
+  };
+  const auto saving_a_board_setting_routes = [&](const std::function<void()>& on_the_page) {
+    OpenPath({u"Advanced", u"Adapter"});
+    on_the_page();
+    Press(fake::kEsc);
+    OpenPath({u"Boot", u"Fast Boot"});
+    Press(fake::ScanKey(SCAN_F10));
+    Press(fake::kEnter);
+    EXPECT_EQ(outcome, fake::Outcome::Reset);
+    EnterSetup();
+    return std::exchange(routes, 0) != 0;
+  };
+  const auto confirm = [this](uint16_t key) {
+    Press(fake::ScanKey(key));
+    Press(fake::kEnter);
+  };
+  const struct {
+    const char* what;
+    std::function<void()> on_the_page;
+    bool routed;
+  } cases[] = {
+      {"nothing", [] {}, false},
+      {"the defaults", [&] { confirm(SCAN_F5); }, true},
+      {"a change and the previous values",
+       [&] {
+         Activate(u"Extra");
+         confirm(SCAN_F2);
+       },
+       false},
+      {"the previous values after the owner changed its store",
+       [&] {
+         driver.store[20] = 0;
+         confirm(SCAN_F2);
+       },
+       false},
+      {"a change", [&] { Activate(u"Extra"); }, true},
+      {"a change through the callback", [&] { Enter(u"Speed", u"53"); }, true},
+      {"nothing after a callback in the run before", [] {}, false},
+  };
+
+  StartBoardOnce();
+  EnterSetup();
+  // A form set that comes while setup is open.
+  Publish({Speed(), Named(kExtra, ifr::Checkbox({4, 20}, 0, {ifr::Default(1)}))});
+  Settle();
+  for (const auto& [what, on_the_page, routed] : cases)
+    EXPECT_EQ(saving_a_board_setting_routes(on_the_page), routed) << what;
+  EXPECT_EQ(driver.store[0], 53);
+  EXPECT_EQ(driver.store[20], 1);
+}
+
 TEST_F(DriverForms, WhatTheOwnerRefusedIsNamedByItsPrompts) {
   enum : uint16_t { kKey = 20, kHost };
   driver.strings[kKey] = u"hostname";
