@@ -36,5 +36,9 @@ void RebindLayoutTrees();
 // The page is about to be removed: the form page built for it, if any, goes on the stale list.
 void MarkFormPageStale(const PAGE_INFO& page);
 
+// Another driver's code has returned, and may have drawn on the screen meanwhile. While the graphical setup is shown,
+// this hides the text cursor, sets setup's video mode again if need be and shows the whole frame again.
+void TakeBackScreen();
+
 inline uint32_t gCurrentPageIndex = 0;   // the engine page that the graphical setup shows
 inline uint16_t gDynamicParentPage = 0;  // the page under which it lists other drivers' form sets

@@ -1,5 +1,7 @@
 #include "gui/compositor.h"
 
+#include <utility>
+
 #include "gui/screen.h"
 #include "gui/surface.h"
 
@@ -81,6 +83,7 @@ void CCompositor::ClearTopView() {
   back_buffer_.reset();
   screen_rect_ = {};
   dirty_.clear();
+  repaint_screen_ = false;
 }
 
 Bitmap* CCompositor::GetBackBuffer() const { return back_buffer_ ? &back_buffer_->GetBitmap() : nullptr; }
@@ -104,6 +107,12 @@ void CCompositor::InvalidateRect(const Rect& rect) {
   } else {
     dirty_.assign(1, screen_rect_);
   }
+  CEventLoop::Instance().RequestPhase(Phase::Paint);
+}
+
+void CCompositor::RepaintScreen() {
+  if (!top_view_) return;
+  repaint_screen_ = true;
   CEventLoop::Instance().RequestPhase(Phase::Paint);
 }
 
@@ -141,7 +150,11 @@ void CCompositor::PaintDirtyRects() {
     if (!top_view_->HidesWhatIsBehind(rect)) canvas.ReplaceDeviceRect(rect, kOpaqueBlack);
   }
   top_view_->CompositePass(canvas, dirty_, screen_rect_, {});
-  if (!output_suspended_) CScreen::Instance().BlitRects(dirty_, back_buffer_->GetBitmap());
+  if (!output_suspended_) {
+    const bool whole = std::exchange(repaint_screen_, false);
+    CScreen::Instance().BlitRects(whole ? std::span(&screen_rect_, 1) : std::span<const Rect>(dirty_),
+                                  back_buffer_->GetBitmap());
+  }
   dirty_.clear();
   CSurface::TrimSpareMemory();
 }

@@ -36,6 +36,9 @@ class CCompositor final : public CPhaseCallback {
   void RequestLayout(CView* view);
   void InvalidateView(const CView* view);
   void InvalidateRect(const Rect& rect);
+  // The next paint copies the whole back buffer to the screen, over whatever else was drawn there meanwhile. Nothing
+  // is composited again for it: the back buffer always holds the whole frame.
+  void RepaintScreen();
   // Entries never overlap; one that was merged into another stays behind, empty.
   std::span<const Rect> GetDirtyRects() const { return dirty_; }
 
@@ -60,6 +63,7 @@ class CCompositor final : public CPhaseCallback {
   std::vector<Rect> dirty_;
   bool output_suspended_ = false;
   bool blurred_ = false;
+  bool repaint_screen_ = false;
 };
 
 // Blurs the bitmap in place with a box of radius 10 and makes it opaque.

@@ -25,6 +25,7 @@
 #include "engine/setup_ui.h"
 #include "engine/startup.h"
 #include "engine/text_ui.h"
+#include "gui/compositor.h"
 #include "gui/event_loop.h"
 #include "gui/fonts.h"
 #include "gui/on_screen_keyboard.h"
@@ -34,6 +35,7 @@
 #include "platform/base/memory_reserve.h"
 #include "platform/base/protocol.h"
 #include "platform/hardware/reset_control.h"
+#include "platform/uefi/console.h"
 #include "platform/uefi/image_resource.h"
 #include "platform/uefi/request_variables.h"
 
@@ -200,6 +202,19 @@ void SelectGuiGraphicsMode(EFI_GRAPHICS_OUTPUT_PROTOCOL& output) {
     if (exact) break;
   }
   if (chosen && *chosen != output.Mode->Mode) output.SetMode(&output, *chosen);
+}
+
+// A driver's text pop-up restores the cursor that it found, and the firmware's own form browser clears the screen when
+// it ends; a driver may even leave another video mode behind.
+void TakeBackScreen() {
+  CCompositor& compositor = CCompositor::Instance();
+  if (!compositor.GetTopView()) return;
+  if (EFI_SIMPLE_TEXT_OUTPUT_PROTOCOL* console = gST->ConOut; console && console->Mode->CursorVisible) {
+    console->EnableCursor(console, false);
+  }
+  const ScreenSize size{gScreenWidth, gScreenHeight};
+  if (GetScreenResolution() != size) SetGopModeNearest(size);
+  compositor.RepaintScreen();
 }
 
 EFI_STATUS RunSetupGui() {

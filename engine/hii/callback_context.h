@@ -3,6 +3,7 @@
 
 #include <cstdint>
 
+#include "engine/setup_ui.h"
 #include "platform/uefi/types.h"
 
 // BrowserCallback works only while one of these is set.
@@ -16,6 +17,20 @@ struct CallbackContext {
 
 // The innermost call; all zero outside any.
 inline CallbackContext gCallbackContext;
+
+// Stands around code of another driver that may show screens of its own: a pop-up in text, a whole form browser.
+// Setup takes the screen back when the outermost one ends.
+class ScopedScreenLoan {
+ public:
+  ScopedScreenLoan() { ++depth_; }
+  ScopedScreenLoan(const ScopedScreenLoan&) = delete;
+  ~ScopedScreenLoan() {
+    if (--depth_ == 0) TakeBackScreen();
+  }
+
+ private:
+  static inline uint32_t depth_ = 0;
+};
 
 // Stands around every call into a form set's driver.
 class ScopedDriverCall {
@@ -34,4 +49,5 @@ class ScopedDriverCall {
  private:
   CallbackContext outer_;
   bool was_active_;
+  ScopedScreenLoan screen_;
 };

@@ -14,12 +14,14 @@
 #include "engine/power_on/post_and_boot.h"
 #include "engine/setup_ui.h"
 #include "engine/text_strings.h"
+#include "gui/compositor.h"
 #include "gui/controls/combo_box.h"
 #include "gui/controls/toggle_switch.h"
 #include "gui/input_dispatcher.h"
 #include "gui/root_widget.h"
 #include "gui/text_label.h"
 #include "platform/base/protocol.h"
+#include "platform/kit/bitmap.h"
 #include "refboard/pictures/image_resources.h"
 
 namespace {
@@ -295,6 +297,19 @@ std::u16string SetupTest::ShownValue(std::u16string_view prompt) {
   const LayoutNode& value = ValueNode(prompt);
   if (value.widget_type == WidgetType::ToggleSwitch) return value.As<CToggleSwitch>()->IsOn() ? u"On" : u"Off";
   return FirstText(value.view);
+}
+
+bool SetupTest::ScreenShowsFrame() const {
+  constexpr Pixel kColour = 0xFFFFFF;  // the screen has no alpha
+  const Bitmap& frame = *CCompositor::Instance().GetBackBuffer();
+  const fake::Graphics& screen = machine.graphics;
+  if (screen.Width() != size_t(frame.Width()) || screen.Height() != size_t(frame.Height())) return false;
+  for (int32_t y = 0; y < frame.Height(); ++y) {
+    for (int32_t x = 0; x < frame.Width(); ++x) {
+      if ((frame.Row(y)[x] & kColour) != screen.Pixel(x, y)) return false;
+    }
+  }
+  return true;
 }
 
 void SetupTest::Screenshot(std::string_view name) {

@@ -75,6 +75,9 @@ class SetupTest : public EngineTest {
   // What the row's value looks like; a switch gives "On" or "Off".
   static std::u16string ShownValue(std::u16string_view prompt);
 
+  // Whether the screen shows all of the frame that setup composed last, and nothing else.
+  bool ScreenShowsFrame() const;
+
   void Screenshot(std::string_view name);
 
   // Waiting while setup runs.

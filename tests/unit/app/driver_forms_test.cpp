@@ -264,6 +264,33 @@ TEST_F(DriverForms, AnOwnerMayAskTheUserFromInsideItsCallback) {
   EXPECT_THAT(answers, ElementsAre(1, 1, 1));
 }
 
+// Drivers of the generic firmware refuse a value in a text box of their own, which they leave behind, and bring up
+// their own form browser, which clears the console when it ends; a driver might even leave another video mode.
+TEST_F(DriverForms, WhatAnOwnerDrawsInItsCallbackIsPaintedOver) {
+  EFI_GRAPHICS_OUTPUT_PROTOCOL* screen = machine.graphics.Protocol();
+  const std::pair<std::string_view, std::function<void()>> cases[] = {
+      {"a text box",
+       [screen] {
+         EFI_GRAPHICS_OUTPUT_BLT_PIXEL blue{.Blue = 0x98};
+         screen->Blt(screen, &blue, EfiBltVideoFill, 0, 0, 424, 336, 168, 56, 0);
+         gST->ConOut->EnableCursor(gST->ConOut, true);
+       }},
+      {"a cleared console", [] { gST->ConOut->ClearScreen(gST->ConOut); }},
+      {"another mode", [screen] { screen->SetMode(screen, 1); }},
+  };
+  Open({Speed()});
+  ASSERT_TRUE(ScreenShowsFrame());
+  for (const auto& [what, draw] : cases) {
+    driver.on_callback = [&draw](const auto& call) {
+      if (call.action == EFI_BROWSER_ACTION_CHANGING) draw();
+      return EFI_SUCCESS;
+    };
+    Enter(u"Speed", u"53");
+    EXPECT_TRUE(ScreenShowsFrame()) << what;
+    EXPECT_FALSE(gST->ConOut->Mode->CursorVisible) << what;
+  }
+}
+
 TEST_F(DriverForms, AQuestionThatRefreshesEverySecondDoes) {
   Open({Speed({ifr::Op(EFI_IFR_REFRESH_OP, uint8_t{1})})});
   driver.store[0] = 13;

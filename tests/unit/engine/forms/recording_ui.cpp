@@ -17,3 +17,4 @@ void BuildFormPages(uint32_t first_page, uint32_t) { gUi.built.push_back(first_p
 void OpenFormPage(uint32_t page_index) { gUi.opened.push_back(page_index); }
 void RebindLayoutTrees() { ++gUi.rebinds; }
 void MarkFormPageStale(const PAGE_INFO& page) { gUi.stale.push_back(page.PageIndex); }
+void TakeBackScreen() {}
