@@ -75,7 +75,9 @@ void RstRaidRequest::Call(EFI_BROWSER_ACTION action, uint16_t question, uint8_t 
   EFI_IFR_TYPE_VALUE argument = {.ref = {}};
   argument.u8 = value;
   EFI_BROWSER_ACTION_REQUEST request = EFI_BROWSER_ACTION_REQUEST_NONE;
-  if (Store()) driver_->Callback(driver_, action, question, type, &argument, &request);
+  if (!Store()) return;
+  const ScopedScreenLoan screen;
+  driver_->Callback(driver_, action, question, type, &argument, &request);
 }
 
 void RstRaidRequest::Open(uint16_t question) { Call(EFI_BROWSER_ACTION_CHANGING, question, EFI_IFR_TYPE_REF, 0); }

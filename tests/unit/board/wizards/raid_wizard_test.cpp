@@ -1,4 +1,6 @@
 #include "engine/settings/save.h"
+#include "platform/base/device_path_nodes.h"
+#include "platform/base/protocol.h"
 #include "platform/uefi/board_raid.h"
 #include "platform/uefi/request_variables.h"
 #include "refboard/parts.h"
@@ -101,6 +103,26 @@ constexpr Creation kCreations[] = {
     {"SsS", u"Easy Backup", u"Easy Backup (RAID1)", "12", nullptr},
 };
 INSTANTIATE_TEST_SUITE_P(Types, RaidCreation, testing::ValuesIn(kCreations));
+
+// As the generic firmware's drivers do, a storage driver may answer in a text box of its own.
+TEST_F(RaidWizard, WhatTheStorageDriverDrawsIsPaintedOver) {
+  Open();
+  static decltype(EFI_HII_CONFIG_ACCESS_PROTOCOL::Callback) callback;
+  for (EFI_HANDLE handle : LocateHandles<EFI_HII_CONFIG_ACCESS_PROTOCOL>()) {
+    const auto node = NodeAs<VENDOR_DEVICE_PATH>(HandleProtocol<EFI_DEVICE_PATH_PROTOCOL>(handle), HARDWARE_DEVICE_PATH,
+                                                 HW_VENDOR_DP);
+    if (!node || node->Guid != kRaidDriverPathGuid) continue;
+    auto* driver = HandleProtocol<EFI_HII_CONFIG_ACCESS_PROTOCOL>(handle);
+    callback = std::exchange(driver->Callback, [](auto... arguments) {
+      gST->ConOut->ClearScreen(gST->ConOut);
+      return callback(arguments...);
+    });
+  }
+  ASSERT_TRUE(callback);
+  ClickThrough({u"SATA mode", u"Next"});
+  EXPECT_TRUE(Shows(u"Port 1 KORU SATA SSD 500GB\n500.1GB, SATA"));
+  EXPECT_TRUE(ScreenShowsFrame());
+}
 
 TEST_F(RaidWizard, ATypeThatThePageDoesNotOfferIsForgotten) {
   Open("raid-disks=SSSPP");
