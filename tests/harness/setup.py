@@ -1,4 +1,6 @@
 """Finding one's way through the advanced mode at 1024 x 768."""
+from PIL import ImageChops
+
 from harness.vm import TIMEOUT
 
 ACCENT = (0xF2, 0xB7, 0x00)
@@ -13,6 +15,8 @@ HELP = (44, 590, 837, 688)
 HEADER = (44, 119, 824, 155)
 BACK_ARROW = (48, 133, 54, 141)
 FOCUS_BAR_X = 45
+# What changes on its own: the date and the clock, and the readings of the sidebar under their labels.
+LIVE = [(20, 40, 180, 80), *((850, top, 1024, top + 22) for top in (168, 214, 260, 358, 404, 502, 548))]
 
 
 def enter_setup(vm, *board, key="del", **keywords):
@@ -73,3 +77,12 @@ def focus_row(vm, prompt, limit=40):
             return row
         vm.press("down")
     raise AssertionError(f"there is no row {prompt!r} below the focus")
+
+
+def changed_area(before, after, ignore=()):
+    """The box around the pixels in which two pictures of the advanced mode differ, apart from what changes on its own
+    and the regions to `ignore`; None when they are alike."""
+    difference = ImageChops.difference(before.convert("RGB"), after.convert("RGB"))
+    for region in [*LIVE, *ignore]:
+        difference.paste((0, 0, 0), region)
+    return difference.getbbox()

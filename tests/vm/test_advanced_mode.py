@@ -4,6 +4,9 @@ import pytest
 from harness import boot_variables, setup
 
 BOOT_TO_SETUP = 1
+TEXT_BOX = (512, 350)
+TEXT_BOX_BLUE = (0, 0, 152)
+EXPLORER_TITLE = (112, 100, 912, 140)
 
 
 def open_ip4_page(vm):
@@ -76,3 +79,37 @@ def test_typing_in_a_text_of_the_firmwares_own_goes_on_from_what_it_holds(vm):
     vm.press("enter", "esc")
     setup.open_row(vm, "HTTP Boot Configuration")
     vm.wait_for_text("UEFI HTTP Probe 42", description)
+
+
+def test_a_drivers_text_box_is_painted_over_when_it_is_dismissed(vm):
+    setup.enter_setup(vm)
+    open_ip4_page(vm)
+    setup.open_row(vm, "Configured")
+    row = setup.focus_row(vm, "Local IP Address")
+    before = vm.screenshot()
+    for _ in range(2):
+        vm.type("300.1.1.1").press("enter", wait=False)
+        vm.wait_for_pixel(*TEXT_BOX, TEXT_BOX_BLUE)
+        # The box reads the key itself, and tells nobody.
+        vm.press("enter", wait=False)
+        vm.wait_until(lambda: vm.screenshot().getpixel(TEXT_BOX) != TEXT_BOX_BLUE, "the box to go")
+        setup.wait_until_still(vm)
+        assert setup.changed_area(before, vm.screenshot("dismissed"), ignore=[row]) is None
+
+
+def test_the_firmwares_file_explorer_leaves_the_whole_frame_behind(vm):
+    setup.enter_setup(vm)
+    setup.select_tab(vm, "Advanced")
+    setup.open_row(vm, "Secure Boot Configuration")
+    setup.focus_row(vm, "Secure Boot Mode")
+    vm.press("enter", "down", "enter")
+    for row in ["Custom Secure Boot Options", "KEK Options", "Enroll KEK"]:
+        setup.open_row(vm, row)
+    setup.focus_row(vm, "Enroll KEK using File")
+    before = vm.screenshot()
+    vm.press("enter")
+    vm.wait_for_text("File Explorer", EXPLORER_TITLE)
+    vm.press("esc", wait=False)
+    vm.wait_for_no_text("File Explorer", EXPLORER_TITLE)
+    setup.wait_until_still(vm)
+    assert setup.changed_area(before, vm.screenshot("returned")) is None
