@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/boot/names.h"
+#include "engine/hii/callback_context.h"
 #include "engine/hii/hii_strings.h"
 #include "engine/setup_data.h"
 #include "engine/text_ui.h"
@@ -51,7 +52,9 @@ std::optional<EFI_DRIVER_HEALTH_STATUS> ReadHealth(EFI_HANDLE driver, EFI_HANDLE
 
 bool Repair(EFI_HANDLE driver, EFI_HANDLE controller, EFI_HANDLE child) {
   auto* health = HealthOf(driver);
-  return health && !EFI_ERROR(health->Repair(health, controller, child, nullptr));
+  if (!health) return false;
+  const ScopedScreenLoan screen;
+  return !EFI_ERROR(health->Repair(health, controller, child, nullptr));
 }
 
 std::u16string ListLine(const std::u16string& name, std::optional<EFI_DRIVER_HEALTH_STATUS> status) {

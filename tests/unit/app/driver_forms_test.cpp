@@ -7,7 +7,9 @@
 #include "platform/base/protocol.h"
 #include "platform/base/strings.h"
 #include "platform/uefi/board_setup.h"
+#include "platform/uefi/driver_health.h"
 #include "platform/uefi/engine_service.h"
+#include "refboard/boot/boot.h"
 #include "tests/support/forms_rig.h"
 #include "tests/support/setup_test.h"
 
@@ -289,6 +291,28 @@ TEST_F(DriverForms, WhatAnOwnerDrawsInItsCallbackIsPaintedOver) {
     EXPECT_TRUE(ScreenShowsFrame()) << what;
     EXPECT_FALSE(gST->ConOut->Mode->CursorVisible) << what;
   }
+}
+
+// A driver may tell of its repair's progress on the console. This one has nothing to say afterwards, so no box of
+// setup's own follows.
+TEST_F(SetupTest, WhatADriverDrawsWhileItRepairsIsPaintedOver) {
+  StartBoardOnce();
+  refboard::InstallAilingDriver();
+  static EFI_DRIVER_HEALTH_PROTOCOL& health = *LocateProtocol<EFI_DRIVER_HEALTH_PROTOCOL>();
+  static decltype(health.Repair) repair = std::exchange(health.Repair, [](auto... arguments) {
+    gST->ConOut->ClearScreen(gST->ConOut);
+    return repair(arguments...);
+  });
+  static decltype(health.GetHealthStatus) read = std::exchange(
+      health.GetHealthStatus, [](auto* self, auto controller, auto child, auto* status, auto** messages, auto* form) {
+        if (messages) *messages = nullptr;
+        return read(self, controller, child, status, nullptr, form);
+      });
+  EnterSetup();
+  OpenPath({u"Advanced", u"Driver Health", u"Koru Array Driver     Failed"});
+  Activate(u"Array 2     Repair Required");
+  EXPECT_THAT(Prompts(), Contains(u"Array 2     Healthy"));
+  EXPECT_TRUE(ScreenShowsFrame());
 }
 
 TEST_F(DriverForms, AQuestionThatRefreshesEverySecondDoes) {
