@@ -1,4 +1,5 @@
 """One running machine."""
+import contextlib
 import re
 import subprocess
 import tempfile
@@ -28,6 +29,29 @@ def key_codes(key):
         return [KEY_ALIASES.get(part, part) for part in key.split("+")]
     plain = SHIFTED.get(key, key.lower())
     return ["shift"] * (plain != key) + [KEY_ALIASES.get(plain, plain)]
+
+
+class OwnTime:
+    """The time that a process has had since this was made: the time that passed, less the longest that one of its
+    threads waited for a processor of this computer meanwhile. A busy computer slows QEMU down, and this clock with it,
+    while a machine that spins or halts by itself goes on using its time."""
+
+    def __init__(self, pid):
+        self._tasks = Path(f"/proc/{pid}/task")
+        self._started, self._waits = time.monotonic(), self._read_waits()
+
+    def seconds(self):
+        waits = self._read_waits()
+        waited = max((wait - self._waits.get(task, 0) for task, wait in waits.items()), default=0)
+        return time.monotonic() - self._started - waited / 1e9
+
+    def _read_waits(self):
+        waits = {}
+        for task in self._tasks.iterdir():
+            with contextlib.suppress(OSError):
+                # Nanoseconds on a processor, nanoseconds waiting for one, and the number of turns.
+                waits[task.name] = int((task / "schedstat").read_text().split()[1])
+        return waits
 
 
 class Vm(State):
@@ -83,6 +107,10 @@ class Vm(State):
             self._check_alive()
             time.sleep(pause)
         return result
+
+    def own_time(self):
+        """Starts a clock of the machine's own time."""
+        return OwnTime(self._process.pid)
 
     @property
     def log(self):

@@ -5,10 +5,12 @@ one, and KORU_SOAK_SEED and KORU_SOAK_VM_EVENTS replay a run or make it longer: 
 fails."""
 import os
 import random
+import subprocess
+import sys
 import time
 
 from harness import boot_variables, setup
-from harness.vm import POINTER_RANGE, key_codes
+from harness.vm import POINTER_RANGE, OwnTime, key_codes
 from koru.variable_store import GLOBAL_GUID
 
 DEFAULT_EVENTS = 800
@@ -16,7 +18,8 @@ DEFAULT_EVENTS = 800
 DEFAULT_SEED = 3585096468
 WIDTH, HEIGHT = 1024, 768
 EVENTS_BETWEEN_CHECKS = 25
-# Longer than anything that setup does between two reads of the keyboard, such as writing the scratch flash chip.
+# Longer than anything that setup does between two reads of the keyboard, such as writing the scratch flash chip. Both
+# count the machine's own time, which a busy computer does not run down.
 HANG_SECONDS = 120
 RESEND_SECONDS = 10
 BOOT_TO_SETUP = 1
@@ -81,13 +84,13 @@ class Guest:
         before, leaving = self.counts[name], self.leaving()
 
         def wait():
-            start = time.monotonic()
-            resent = start
+            clock = self.vm.own_time()
+            resent = 0
             while self.counts[name] <= before:
                 if self.leaving() != leaving:
                     return False
-                now = time.monotonic()
-                assert now < start + HANG_SECONDS, f"the machine took no {what} for {HANG_SECONDS} s"
+                now = clock.seconds()
+                assert now < HANG_SECONDS, f"the machine took no {what} in {HANG_SECONDS} s of its own time"
                 if resend and now > resent + RESEND_SECONDS:
                     resend()
                     resent = now
@@ -256,3 +259,23 @@ def test_the_shell_of_the_exit_tab_counts_as_leaving_setup(vm):
     guest.press("ret")
     guest.press("up")
     assert guest.leaving()[:3] == before[:3] and guest.leaving() != before
+
+
+def test_a_machine_that_a_busy_computer_keeps_waiting_uses_little_of_its_own_time():
+    """A process that shares its processor with a busier one of higher priority, as QEMU does on a loaded computer,
+    and one that sleeps as a halted guest does: only the second has the time that passes."""
+    processor = min(os.sched_getaffinity(0))
+    spin = [sys.executable, "-c", "while True: pass"]
+    on_processor = lambda: os.sched_setaffinity(0, {processor})
+    busier = subprocess.Popen(spin, preexec_fn=on_processor)
+    kept_waiting = subprocess.Popen(spin, preexec_fn=lambda: (on_processor(), os.nice(19)))
+    asleep = subprocess.Popen([sys.executable, "-c", "import time; time.sleep(60)"])
+    try:
+        clocks = [OwnTime(process.pid) for process in (kept_waiting, asleep)]
+        time.sleep(3)
+        waited, slept = (clock.seconds() for clock in clocks)
+    finally:
+        for process in (busier, kept_waiting, asleep):
+            process.kill()
+            process.wait()
+    assert waited < 1 < 2 < slept
