@@ -303,7 +303,11 @@ bool WasDriverToldOfChange(EFI_HII_HANDLE handle) {
   return std::ranges::find(gToldOfChange, handle) != gToldOfChange.end();
 }
 
-void ForgetChangesToldToDrivers() { gToldOfChange.clear(); }
+void ForgetChangesToldToDrivers(std::span<const EFI_HII_HANDLE> still_told) {
+  std::erase_if(gToldOfChange, [still_told](EFI_HII_HANDLE handle) {
+    return std::ranges::find(still_told, handle) == still_told.end();
+  });
+}
 
 void ForgetScratchStrings(EFI_HII_HANDLE handle) {
   std::erase_if(gSpareStrings, [handle](const SpareString& spare) { return spare.handle == handle; });

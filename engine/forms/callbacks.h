@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 #include <string_view>
 
 #include "engine/control_info.h"
@@ -41,9 +42,11 @@ EFI_STATUS CallQuestionCallback(EFI_HII_HANDLE handle, EFI_QUESTION_ID question_
 EFI_STATUS InvokeConfigAccessCallback(EFI_HII_HANDLE handle, EFI_QUESTION_ID question_id, uint8_t type,
                                       EFI_IFR_TYPE_VALUE* value, EFI_BROWSER_ACTION action);
 
-// Whether the driver has had a CHANGING callback for any of its questions since setup opened.
+// Whether the driver has had a CHANGING callback for any of its questions since setup opened or since a save
+// routed its stores.
 bool WasDriverToldOfChange(EFI_HII_HANDLE handle);
-void ForgetChangesToldToDrivers();
+// At the opening of setup, and after a save for every driver but those whose stores refused it.
+void ForgetChangesToldToDrivers(std::span<const EFI_HII_HANDLE> still_told = {});
 
 // The string ids kept for passing texts to a package list's driver are void once the list is gone.
 void ForgetScratchStrings(EFI_HII_HANDLE handle);

@@ -91,8 +91,9 @@ void NameUnsavedQuestions(const std::u16string& variable, std::vector<std::u16st
   if (names.size() == named) add(variable);
 }
 
-void SaveVariable(uint32_t id, UnsavedVariables& unsaved) {
-  if (IsUntouchedDriverStore(id)) return;
+// False when the store refused the value.
+bool SaveVariable(uint32_t id, UnsavedVariables& unsaved) {
+  if (IsUntouchedDriverStore(id)) return true;
   const char16_t* name = GetVariableInfo(id)->Name;
   if (id == VARIABLE_ID_BOOT_ORDER) {
     SaveOptionOrder(kBootOptions, unsaved);
@@ -102,10 +103,14 @@ void SaveVariable(uint32_t id, UnsavedVariables& unsaved) {
     if (EFI_ERROR(SaveBootOrders(gCurrentCache[id]))) unsaved.push_back(name);
   } else if (const EFI_STATUS status = NvramWriteVariable(id, gCurrentCache[id]); !EFI_ERROR(status)) {
     KeepShownDriverStore(id);
-  } else if (HoldsUnsavedChange(id)) {
-    DebugPrint("Setup: %s was not saved: %r\n", name, status);
-    unsaved.push_back(name);
+  } else {
+    if (HoldsUnsavedChange(id)) {
+      DebugPrint("Setup: %s was not saved: %r\n", name, status);
+      unsaved.push_back(name);
+    }
+    return false;
   }
+  return true;
 }
 
 // The option lists may change, so the legacy option being edited is found again by its number.
@@ -196,7 +201,12 @@ UnsavedVariables WriteAllSettings() {
   }
 
   UnsavedVariables unsaved = CommitDeletedOptions();
-  for (uint32_t id = 0; id < gCurrentCache.size(); ++id) SaveVariable(id, unsaved);
+  // A driver whose store refused the routing is still to be told at the next save.
+  std::vector<EFI_HII_HANDLE> refused;
+  for (uint32_t id = 0; id < gCurrentCache.size(); ++id) {
+    if (!SaveVariable(id, unsaved) && IsDriverStore(id)) refused.push_back(GetVariableInfo(id)->Handle);
+  }
+  ForgetChangesToldToDrivers(refused);
   gSavedLanguage = NvramReadVariable(VARIABLE_ID_LANGUAGE);
 
   CallHook(HOOK_AFTER_SAVE);

@@ -428,6 +428,25 @@ TEST_F(DriverForms, ASaveRoutesOnlyTheStoresThatSomethingChanged) {
   EXPECT_EQ(driver.store[20], 1);
 }
 
+// Once routed, what a callback told the driver is in its store: a later save of the same run leaves the store alone
+// until something changes it again.
+TEST_F(DriverForms, ASaveThatStaysInSetupRoutesAToldChangeOnce) {
+  int routes = 0;
+  driver.on_route = [&routes] { ++routes; };
+  Open({Speed()});
+  Enter(u"Speed", u"53");
+  OpenPath({u"Exit", u"Save Changes"});
+  Press(fake::kEnter);
+  EXPECT_NE(std::exchange(routes, 0), 0);
+  EXPECT_EQ(driver.store[0], 53);
+
+  OpenPath({u"Boot", u"Fast Boot"});
+  Press(fake::ScanKey(SCAN_F10));
+  Press(fake::kEnter);
+  EXPECT_EQ(outcome, fake::Outcome::Reset);
+  EXPECT_EQ(routes, 0);
+}
+
 TEST_F(DriverForms, WhatTheOwnerRefusedIsNamedByItsPrompts) {
   enum : uint16_t { kKey = 20, kHost };
   driver.strings[kKey] = u"hostname";
