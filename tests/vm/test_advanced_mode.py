@@ -29,7 +29,10 @@ def test_the_operating_system_asks_for_setup_once(vm):
 
 def test_tabs_by_key_and_by_pointer(vm):
     setup.enter_setup(vm)
-    for text in ["Memory Frequency", "CPU Configuration", "CPU Temperature", "Fast Boot", "Asset Tag", "Save Changes"]:
+    # The focused first row is orange on grey, which recognition misreads now and then ("Fast Baot"): each tab is known
+    # by a row below it.
+    tabs = ["Memory Frequency", "CPU Configuration", "CPU Temperature", "Boot Configuration", "Asset Tag", "Save Changes"]
+    for text in tabs:
         vm.press("right")
         vm.wait_for_text(text, setup.FORM)
     setup.click_tab(vm, "Advanced")
