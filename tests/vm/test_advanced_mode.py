@@ -31,8 +31,8 @@ def test_tabs_by_key_and_by_pointer(vm):
     setup.enter_setup(vm)
     # The focused first row is orange on grey, which recognition misreads now and then ("Fast Baot"): each tab is known
     # by a row below it.
-    tabs = ["Memory Frequency", "CPU Configuration", "CPU Temperature", "Boot Configuration", "Asset Tag", "Save Changes"]
-    for text in tabs:
+    for text in ["Memory Frequency", "CPU Configuration", "CPU Temperature", "Boot Configuration", "Asset Tag",
+                 "Save Changes"]:
         vm.press("right")
         vm.wait_for_text(text, setup.FORM)
     setup.click_tab(vm, "Advanced")
