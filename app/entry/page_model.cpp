@@ -80,6 +80,7 @@ bool BuildPageModel() {
   ClearResetRequiredMarker();
   gValueChanged = false;
   TakeEntrySnapshot();
+  ForgetUserChanges();
   StartBoardTools();
 
   BuildSecureErasePage();

@@ -29,6 +29,7 @@ Change ChangeValue(LayoutItem& item, ByteSpan value) {
   if (EFI_ERROR(CacheWriteValue(control.VariableId, GetIfrVarOffset(control), bytes.size(), bytes.data()))) {
     return Change::NotWritten;
   }
+  NoteUserChange(control);
   const bool accepted = AskQuestionOwner(control);
   // The control shows what the user entered, which the owner may have refused or altered.
   item.node->Raise(PendingUpdate::Value);

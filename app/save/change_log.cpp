@@ -66,13 +66,18 @@ ChangeLines BuildChangeLog() {
   return lines;
 }
 
-void LeaveOutChangesOf(ChangeLines& lines, const std::vector<std::u16string>& variables) {
-  if (variables.empty()) return;
+std::vector<std::u16string> LeaveOutUnsavedChanges(ChangeLines& lines, const UnsavedVariables& unsaved) {
+  const std::vector<const CONTROL_INFO*> lost =
+      unsaved.empty() ? std::vector<const CONTROL_INFO*>() : FindUnsavedQuestions(unsaved);
+  std::vector<std::u16string> unstored;
   ForEachLoggedSetting([&](const CONTROL_INFO& control) {
-    const VARIABLE_INFO* info = GetVariableInfo(control.VariableId);
-    if (!info || std::ranges::find(variables, info->Name) == variables.end()) return;
-    if (const std::optional<std::u16string> line = DescribeChange(control)) std::erase(lines, *line);
+    const bool has_no_store = HasNoStore(control) && WasChangedByUser(control);
+    if (!has_no_store && std::ranges::find(lost, &control) == lost.end()) return;
+    const std::optional<std::u16string> line = DescribeChange(control);
+    if (!line || std::erase(lines, *line) == 0 || !has_no_store) return;
+    unstored.push_back(GetQuestionPrompt(control));
   });
+  return unstored;
 }
 
 void StoreChangeLog(const ChangeLines& lines, UnsavedVariables& unsaved) {

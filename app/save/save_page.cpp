@@ -56,9 +56,9 @@ void OnSaveAndReset() {
   std::ranges::move(SaveFrontPageLayout(), std::back_inserter(unsaved));
   std::ranges::move(WriteAllSettings(), std::back_inserter(unsaved));
   // After the settings, so that the log never tells of a change that the store lacks.
-  LeaveOutChangesOf(gListed, unsaved);
+  const std::vector<std::u16string> unstored = LeaveOutUnsavedChanges(gListed, unsaved);
   StoreChangeLog(gListed, unsaved);
-  ReportUnsavedVariables(unsaved);
+  ReportUnsavedVariables(unsaved, unstored);
   gSettingsModified = true;
   EndMainLoop();
 }

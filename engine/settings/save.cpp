@@ -22,6 +22,7 @@
 #include "platform/base/debug.h"
 #include "platform/base/guards.h"
 #include "platform/base/protocol_event.h"
+#include "platform/base/strings.h"
 #include "platform/base/variable.h"
 
 namespace {
@@ -45,6 +46,13 @@ bool HoldsUnsavedChange(uint32_t id) {
   return id >= gOptimalCache.size() || !std::ranges::equal(gOptimalCache[id], gCurrentCache[id]);
 }
 
+struct QuestionPlace {
+  uint32_t variable_id;
+  uint16_t offset;
+  bool operator==(const QuestionPlace&) const = default;
+};
+std::vector<QuestionPlace> gUserChanges;
+
 // A store that only its driver's forms declare, as setup showed it first or as it was written last.
 VARIABLE_CACHE gShownDriverStores;
 
@@ -61,34 +69,86 @@ bool IsUntouchedDriverStore(uint32_t id) {
          std::ranges::equal(gShownDriverStores[id], gCurrentCache[id]);
 }
 
-bool DiffersAt(const CONTROL_INFO& control, ByteSpan cached, ByteSpan stored) {
+// The special questions, such as the numbered slots of an option order, have no prompt of their own.
+bool IsShownQuestion(const CONTROL_INFO& control) {
+  return GetControlConditionValue(control) == kNotSpecial &&
+         CheckControlCondition(control) != ControlCondition::Suppressed;
+}
+
+// The question's bytes in a value of its variable; none when they lie outside it.
+ByteSpan QuestionBytes(const CONTROL_INFO& control, ByteSpan value) {
   const size_t offset = GetIfrVarOffset(control);
   const size_t width = GetIfrValueWidth(control.IfrOp);
-  if (width == 0 || offset == kNoStorageOffset || offset + width > cached.size()) return false;
-  return offset + width > stored.size() ||
-         !std::ranges::equal(cached.subspan(offset, width), stored.subspan(offset, width));
+  if (width == 0 || offset == kNoStorageOffset || offset + width > value.size()) return {};
+  return value.subspan(offset, width);
+}
+
+bool DiffersAt(const CONTROL_INFO& control, ByteSpan cached, ByteSpan stored) {
+  const ByteSpan value = QuestionBytes(control, cached);
+  if (value.empty()) return false;
+  const ByteSpan kept = QuestionBytes(control, stored);
+  return kept.empty() || !std::ranges::equal(value, kept);
+}
+
+// What a driver leaves behind a text's terminator is no part of the text.
+bool HoldSameValue(const CONTROL_INFO& control, ByteSpan first, ByteSpan second) {
+  if (control.Type == ControlType::String || control.Type == ControlType::Password) {
+    return Ucs2FieldText(first) == Ucs2FieldText(second);
+  }
+  return std::ranges::equal(first, second);
+}
+
+// A driver may take what is routed to it and give back something else: the iSCSI driver keeps an attempt's settings
+// only when the button on the attempt's page saves them. Such a question gets the routed value back in the cache, as a
+// refused write leaves it there, so that the save names it and the change log leaves it out; the rest of the cache
+// holds what the driver gave back. False when the driver kept every question in question.
+// A driver that hears of a question's changes in callbacks has taken the value there, and may give back its state in
+// place of the setting: the IPv4 driver's "Configured" reads as off until its address is set.
+bool ReturnUnkeptValues(uint32_t id, ByteSpan routed) {
+  bool unkept = false;
+  ForEachLiveControl([&](const CONTROL_INFO& control) {
+    if (control.VariableId != id || control.Has(kControlInteractive) || !WasChangedByUser(control) ||
+        !IsShownQuestion(control)) {
+      return;
+    }
+    const ByteSpan sent = QuestionBytes(control, routed);
+    const ByteSpan kept = QuestionBytes(control, gCurrentCache[id]);
+    if (sent.empty() || kept.empty() || HoldSameValue(control, sent, kept)) return;
+    CacheStoreBytes(gCurrentCache, id, GetIfrVarOffset(control), sent);
+    unkept = true;
+  });
+  return unkept;
+}
+
+// The shown questions of the variable whose values its store lacks.
+template <typename Visit>
+void ForEachUnsavedQuestionOf(uint32_t id, Visit visit) {
+  if (!HoldsUnsavedChange(id)) return;
+  const Buffer stored = NvramReadVariable(id);
+  const ByteSpan kept = stored ? ByteSpan(stored) : id < gOptimalCache.size() ? gOptimalCache[id] : ByteSpan();
+  ForEachLiveControl([&](const CONTROL_INFO& control) {
+    if (control.VariableId == id && IsShownQuestion(control) && DiffersAt(control, gCurrentCache[id], kept)) {
+      visit(control);
+    }
+  });
+}
+
+bool IsNamedIn(const UnsavedVariables& variables, uint32_t id) {
+  return std::ranges::find(variables, GetVariableInfo(id)->Name) != variables.end();
+}
+
+void AddName(std::vector<std::u16string>& names, std::u16string name) {
+  if (!name.empty() && std::ranges::find(names, name) == names.end()) names.push_back(std::move(name));
 }
 
 // The prompts of the shown questions whose values the variable's store lacks; its name when none of them shows that.
-// The special questions, such as the numbered slots of an option order, have no prompt of their own.
 void NameUnsavedQuestions(const std::u16string& variable, std::vector<std::u16string>& names) {
   const size_t named = names.size();
-  const auto add = [&names](std::u16string name) {
-    if (!name.empty() && std::ranges::find(names, name) == names.end()) names.push_back(std::move(name));
-  };
   for (uint32_t id = 0; id < gCurrentCache.size(); ++id) {
-    if (GetVariableInfo(id)->Name != variable || !HoldsUnsavedChange(id)) continue;
-    const Buffer stored = NvramReadVariable(id);
-    const ByteSpan kept = stored ? ByteSpan(stored) : id < gOptimalCache.size() ? gOptimalCache[id] : ByteSpan();
-    ForEachLiveControl([&](const CONTROL_INFO& control) {
-      if (control.VariableId == id && GetControlConditionValue(control) == kNotSpecial &&
-          CheckControlCondition(control) != ControlCondition::Suppressed &&
-          DiffersAt(control, gCurrentCache[id], kept)) {
-        add(GetQuestionPrompt(control));
-      }
-    });
+    if (GetVariableInfo(id)->Name != variable) continue;
+    ForEachUnsavedQuestionOf(id, [&names](const CONTROL_INFO& control) { AddName(names, GetQuestionPrompt(control)); });
   }
-  if (names.size() == named) add(variable);
+  if (names.size() == named) AddName(names, variable);
 }
 
 // False when the store refused the value.
@@ -101,14 +161,21 @@ bool SaveVariable(uint32_t id, UnsavedVariables& unsaved) {
     SaveOptionOrder(kDriverOptions, unsaved);
   } else if (id == VARIABLE_ID_LEGACY_DEV_ORDER) {
     if (EFI_ERROR(SaveBootOrders(gCurrentCache[id]))) unsaved.push_back(name);
-  } else if (const EFI_STATUS status = NvramWriteVariable(id, gCurrentCache[id]); !EFI_ERROR(status)) {
-    KeepShownDriverStore(id);
   } else {
-    if (HoldsUnsavedChange(id)) {
-      DebugPrint("Setup: %s was not saved: %r\n", name, status);
+    const Buffer routed = IsDriverStore(id) ? Buffer::CopyOf(gCurrentCache[id]) : Buffer();
+    if (const EFI_STATUS status = NvramWriteVariable(id, gCurrentCache[id]); EFI_ERROR(status)) {
+      if (HoldsUnsavedChange(id)) {
+        DebugPrint("Setup: %s was not saved: %r\n", name, status);
+        unsaved.push_back(name);
+      }
+      return false;
+    }
+    // As the driver gave it back, so that the values that it threw away are routed again at the next save.
+    KeepShownDriverStore(id);
+    if (routed && ReturnUnkeptValues(id, routed)) {
+      DebugPrint("Setup: the driver of %s did not keep all that was routed to it\n", name);
       unsaved.push_back(name);
     }
-    return false;
   }
   return true;
 }
@@ -214,10 +281,36 @@ UnsavedVariables WriteAllSettings() {
   return unsaved;
 }
 
-void ReportUnsavedVariables(const UnsavedVariables& variables) {
-  if (variables.empty()) return;
+void NoteUserChange(const CONTROL_INFO& control) {
+  if (!WasChangedByUser(control)) gUserChanges.push_back({control.VariableId, GetIfrVarOffset(control)});
+}
+
+bool WasChangedByUser(const CONTROL_INFO& control) {
+  return std::ranges::find(gUserChanges, QuestionPlace{control.VariableId, GetIfrVarOffset(control)}) !=
+         gUserChanges.end();
+}
+
+void ForgetUserChanges() { gUserChanges.clear(); }
+
+bool HasNoStore(const CONTROL_INFO& control) {
+  const VARIABLE_INFO* info = GetVariableInfo(control.VariableId);
+  return control.VariableId >= gSetupData.Variables.size() && info && info->Has(kVariableCacheOnly);
+}
+
+std::vector<const CONTROL_INFO*> FindUnsavedQuestions(const UnsavedVariables& variables) {
+  std::vector<const CONTROL_INFO*> questions;
+  for (uint32_t id = 0; id < gCurrentCache.size(); ++id) {
+    if (!IsNamedIn(variables, id)) continue;
+    ForEachUnsavedQuestionOf(id, [&questions](const CONTROL_INFO& control) { questions.push_back(&control); });
+  }
+  return questions;
+}
+
+void ReportUnsavedVariables(const UnsavedVariables& variables, const std::vector<std::u16string>& unstored) {
+  if (variables.empty() && unstored.empty()) return;
   std::vector<std::u16string> names;
   for (const std::u16string& variable : variables) NameUnsavedQuestions(variable, names);
+  for (const std::u16string& prompt : unstored) AddName(names, prompt);
   std::u16string message = HiiText(Str::SettingsNotSaved);
   for (const std::u16string& name : names) message += (&name == &names.front() ? u" " : u", ") + name;
   ShowServiceMessage(HiiText(Str::Error), message);
@@ -253,6 +346,7 @@ bool DiscardChanges(bool confirm) {
   FreeNvramSnapshot();
   // A failed build leaves the changed values in the cache, where the next save would still find them.
   if (EFI_ERROR(CacheBuild(&gOptimalCache))) return false;
+  ForgetUserChanges();
   NvramWriteVariable(VARIABLE_ID_LANGUAGE, gSavedLanguage);
   CallHook(HOOK_AFTER_DISCARD);
   current_option.Restore();

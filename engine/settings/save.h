@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/control_info.h"
 #include "engine/settings/variable_cache.h"
 
 struct MessageTemplate;
@@ -23,8 +24,18 @@ using UnsavedVariables = std::vector<std::u16string>;
 // Writes every cached variable, with the events and the hook around it. Asks, checks and shows nothing.
 UnsavedVariables WriteAllSettings();
 // Names them in the engine service's message box by the prompts of the questions whose values were lost, or by the
-// variable's name when no shown question holds the change; nothing for an empty list.
-void ReportUnsavedVariables(const UnsavedVariables& variables);
+// variable's name when no shown question holds the change, and after them the prompts in `unstored`; nothing when both
+// lists are empty.
+void ReportUnsavedVariables(const UnsavedVariables& variables, const std::vector<std::u16string>& unstored = {});
+// The shown questions whose values the stores of these variables lack, as ReportUnsavedVariables names them.
+std::vector<const CONTROL_INFO*> FindUnsavedQuestions(const UnsavedVariables& variables);
+// A question that its form set gave no store: only its driver's callbacks hear of its value, and no save keeps it.
+bool HasNoStore(const CONTROL_INFO& control);
+// The questions that the user changed since setup opened or the last discard. Only these are named when their driver
+// did not keep them, or when they have no store: loading the defaults also fills questions that no driver keeps.
+void NoteUserChange(const CONTROL_INFO& control);
+bool WasChangedByUser(const CONTROL_INFO& control);
+void ForgetUserChanges();
 // For a variable that a save writes beside the settings. Its name joins `unsaved` when the write failed and the store
 // holds something else.
 void StoreBesideSettings(const char16_t* name, const EFI_GUID& guid, ByteSpan value, UnsavedVariables& unsaved);

@@ -120,7 +120,10 @@ EFI_STATUS ScriptedFormDriver::Route(std::u16string_view configuration) {
   }
   size_t size = store.size();
   const char16_t* progress = nullptr;
-  return gHiiConfigRouting->ConfigToBlock(gHiiConfigRouting, configuration.data(), store.data(), &size, &progress);
+  const EFI_STATUS status =
+      gHiiConfigRouting->ConfigToBlock(gHiiConfigRouting, configuration.data(), store.data(), &size, &progress);
+  if (after_route) after_route();
+  return status;
 }
 
 FormsRig::FormsRig() {

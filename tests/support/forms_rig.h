@@ -43,6 +43,7 @@ class ScriptedFormDriver : EFI_HII_CONFIG_ACCESS_PROTOCOL {
 
   std::function<EFI_STATUS(const Call&)> on_callback;  // without one, callbacks succeed
   std::function<void()> on_route;
+  std::function<void()> after_route;  // once the routed bytes are in the store
   std::vector<EFI_BROWSER_ACTION> actions;
 
  private:

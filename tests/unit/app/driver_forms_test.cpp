@@ -1,6 +1,8 @@
 #include "app/advanced/form_pages.h"
 #include "app/binding/item_values.h"
 #include "app/save/change_log.h"
+#include "engine/forms/ifr_access.h"
+#include "engine/hii/config_routing.h"
 #include "engine/hii/form_browser.h"
 #include "engine/setup_ui.h"
 #include "platform/base/format.h"
@@ -36,11 +38,12 @@ struct DriverForms : SetupTest {
     driver.store[0] = 8;
   }
 
-  static ifr::Code Speed(const ifr::Codes& inner = {}) {
-    ifr::Code numeric = Named(kSpeed, ifr::Numeric({1, 0, kInteractive}, inner));
+  static ifr::Code Decimal(uint16_t prompt, ifr::Q q, const ifr::Codes& inner = {}) {
+    ifr::Code numeric = Named(prompt, ifr::Numeric(q, inner));
     numeric[sizeof(EFI_IFR_QUESTION)] |= static_cast<uint8_t>(DisplayMode::Unsigned);
     return numeric;
   }
+  static ifr::Code Speed(const ifr::Codes& inner = {}) { return Decimal(kSpeed, {1, 0, kInteractive}, inner); }
   static ifr::Code Apply() { return Named(kButton, ifr::Action({3, 0xFFFF, kInteractive, 0})); }
 
   void Publish(const ifr::Codes& rows, const ifr::Codes& second_form = {}) {
@@ -469,6 +472,45 @@ TEST_F(DriverForms, WhatTheOwnerRefusedIsNamedByItsPrompts) {
   Press(fake::kEnter);
   EXPECT_EQ(outcome, fake::Outcome::Reset);
   EXPECT_THAT(ReadStoredChangeLog(), testing::IsEmpty());
+}
+
+TEST_F(DriverForms, WhatTheOwnerGivesBackOtherwiseIsNamedAndLeftOutOfTheLog) {
+  enum : uint16_t { kRetries = 20 };
+  driver.strings[kRetries] = u"Retries";
+  Open({Decimal(kRetries, {5, 30}), Named(kName, ifr::String({2, 2}, 4)), Named(kExtra, ifr::Checkbox({4, 20}))});
+  Enter(u"Retries", u"8");
+  Enter(u"Name", u"xy");
+  Activate(u"Extra");
+  // It throws the retries away, and leaves something of its own behind the name's terminator.
+  driver.after_route = [this] {
+    driver.store[30] = 0;
+    driver.store[8] = 'z';
+  };
+  Press(fake::ScanKey(SCAN_F10));
+  Press(fake::kEnter);
+  EXPECT_THAT(Texts(), Contains(u"These settings could not be saved: Retries"));
+  Press(fake::kEnter);
+  EXPECT_EQ(outcome, fake::Outcome::Reset);
+  EXPECT_EQ(driver.store[20], 1);
+  const ChangeLines logged = ReadStoredChangeLog();
+  EXPECT_THAT(std::vector(logged.begin() + 1, logged.end()),
+              ElementsAre(u"Name []->[xy]", u"Extra [Disabled]->[Enabled]"));
+}
+
+TEST_F(DriverForms, AQuestionWithoutAStoreIsNotCalledSaved) {
+  Open({Speed(), Named(kExtra, ifr::Checkbox({4, kNoStorageOffset, kInteractive}))});
+  Enter(u"Speed", u"53");
+  Activate(u"Extra");
+  Press(fake::ScanKey(SCAN_F10));
+  const std::vector<std::u16string> texts = Texts();
+  EXPECT_THAT(std::vector(texts.begin() + 2, texts.end() - 2),
+              ElementsAre(u"Speed [8]->[53]", u"Extra [Disabled]->[Enabled]"));
+  Press(fake::kEnter);
+  EXPECT_THAT(Texts(), Contains(u"These settings could not be saved: Extra"));
+  Press(fake::kEnter);
+  EXPECT_EQ(outcome, fake::Outcome::Reset);
+  const ChangeLines logged = ReadStoredChangeLog();
+  EXPECT_THAT(std::vector(logged.begin() + 1, logged.end()), ElementsAre(u"Speed [8]->[53]"));
 }
 
 }  // namespace
