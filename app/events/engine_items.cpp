@@ -7,6 +7,7 @@
 #include "app/events/setup_commands.h"
 #include "app/layout/layout_widgets.h"
 #include "app/layout/pages.h"
+#include "app/save/change_log.h"
 #include "engine/boot/delete_option.h"
 #include "engine/forms/callbacks.h"
 #include "engine/forms/ifr_access.h"
@@ -52,10 +53,12 @@ void FollowReference(LayoutItem& item) {
   }
   OfferControlInPopupList(item);
   const uint32_t page_before = gCurrentPageIndex;
+  const DriverPageOpening opening(control.Handle);
   const bool accepted = AskQuestionOwner(control);
   if (gCurrentPageIndex != page_before) return;  // the owner asked to leave the form
   if (!accepted) return RefreshCurrentFormPage();
   OpenFormPage(control.TargetPageIndex);
+  if (gCurrentPageIndex == control.TargetPageIndex) opening.Adopt(gCurrentPageIndex);
 }
 
 void ChangeDateOrTime(LayoutItem& item, const ItemArgument& argument) {

@@ -6,6 +6,7 @@
 #include "app/entry/page_model.h"
 #include "app/save/setting_texts.h"
 #include "engine/forms/ifr_access.h"
+#include "engine/hii/form_browser.h"
 #include "engine/settings/save.h"
 #include "engine/settings/variable_cache.h"
 #include "engine/setup_data.h"
@@ -78,6 +79,44 @@ std::vector<std::u16string> LeaveOutUnsavedChanges(ChangeLines& lines, const Uns
     unstored.push_back(GetQuestionPrompt(control));
   });
   return unstored;
+}
+
+DriverPageOpening::DriverPageOpening(EFI_HII_HANDLE driver) : driver_(driver), writes_(gBrowserDataWrites) {
+  RecordLaterStores();
+  for (uint32_t id = 0; id < gCurrentCache.size(); ++id) {
+    before_.push_back(IsOwnStore(id) ? Buffer::CopyOf(gCurrentCache[id]) : Buffer());
+  }
+}
+
+void DriverPageOpening::Adopt(uint32_t page_index) const {
+  for (uint32_t id = 0; id < before_.size() && id < gCurrentCache.size() && id < gEntrySnapshot.size(); ++id) {
+    const Buffer& before = before_[id];
+    const Buffer& now = gCurrentCache[id];
+    Buffer& baseline = gEntrySnapshot[id];
+    const size_t size = std::min({before.size(), now.size(), baseline.size()});
+    for (size_t offset = 0; offset < size; ++offset) {
+      if (before[offset] != now[offset]) baseline[offset] = now[offset];
+    }
+  }
+  // A driver that filled its store through the browser has given every question of the page its value, also where
+  // that was the value before.
+  if (gBrowserDataWrites == writes_) return;
+  for (uint32_t position = 0; const CONTROL_INFO* control = GetPageControl(page_index, position); ++position) {
+    const uint32_t id = control->VariableId;
+    if (id >= before_.size() || !before_[id] || id >= gEntrySnapshot.size()) continue;
+    const size_t offset = GetIfrVarOffset(*control);
+    const size_t width = GetIfrValueWidth(control->IfrOp);
+    if (width == 0 || offset == kNoStorageOffset) continue;
+    const Buffer& now = gCurrentCache[id];
+    Buffer& baseline = gEntrySnapshot[id];
+    if (offset + width > now.size() || offset + width > baseline.size()) continue;
+    std::copy_n(now.begin() + offset, width, baseline.begin() + offset);
+  }
+}
+
+bool DriverPageOpening::IsOwnStore(uint32_t id) const {
+  const VARIABLE_INFO* info = GetVariableInfo(id);
+  return id >= gSetupData.Variables.size() && info && info->Handle == driver_;
 }
 
 void StoreChangeLog(const ChangeLines& lines, UnsavedVariables& unsaved) {

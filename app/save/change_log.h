@@ -5,6 +5,8 @@
 #include <vector>
 
 #include "engine/settings/save.h"
+#include "engine/settings/variable_cache.h"
+#include "platform/uefi/hii.h"
 
 using ChangeLines = std::vector<std::u16string>;
 
@@ -14,6 +16,25 @@ ChangeLines BuildChangeLog();
 // After a save: takes out the lines of the settings that it did not store, those whose values the stores of the
 // variables in `unsaved` lack and those of questions without a store. Returns the prompts of the latter.
 std::vector<std::u16string> LeaveOutUnsavedChanges(ChangeLines& lines, const UnsavedVariables& unsaved);
+
+// What a driver writes into its stores while it opens one of its pages, as the iSCSI driver loads an attempt when the
+// attempt's page opens, is where the log starts from for those bytes: nobody changed them. Made before the driver is
+// called, and adopted once the page is open.
+class DriverPageOpening {
+ public:
+  explicit DriverPageOpening(EFI_HII_HANDLE driver);
+  DriverPageOpening(const DriverPageOpening&) = delete;
+  // The bytes of the driver's stores that changed since become the values at setup entry, and so do the questions of
+  // the page when the driver wrote into the cache.
+  void Adopt(uint32_t page_index) const;
+
+ private:
+  bool IsOwnStore(uint32_t id) const;
+
+  EFI_HII_HANDLE driver_;
+  uint32_t writes_;
+  VARIABLE_CACHE before_;
+};
 
 // Replaces BiosEventLog with the time and the lines. Without lines it stays as it is; a store that refuses the new log
 // keeps the old one, and the log's name joins `unsaved`.

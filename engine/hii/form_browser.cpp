@@ -114,6 +114,7 @@ EFI_STATUS RetrieveBrowserData(const VARIABLE_INFO& info, Buffer cached, size_t&
 
 EFI_STATUS SetBrowserData(uint32_t variable_id, size_t store_size, const char16_t* elements) {
   if (!elements) return EFI_INVALID_PARAMETER;
+  ++gBrowserDataWrites;
   for (const ConfigElement& element : ParseConfigElements(elements, store_size)) {
     const EFI_STATUS status = CacheWriteValue(variable_id, element.offset, element.value.size(), element.value.data());
     if (EFI_ERROR(status)) return status;

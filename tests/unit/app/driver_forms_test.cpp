@@ -497,6 +497,43 @@ TEST_F(DriverForms, WhatTheOwnerGivesBackOtherwiseIsNamedAndLeftOutOfTheLog) {
               ElementsAre(u"Name []->[xy]", u"Extra [Disabled]->[Enabled]"));
 }
 
+TEST_F(DriverForms, WhatTheOwnerGivesWhenAPageOpensIsNoChange) {
+  enum : uint16_t { kRetries = 20, kAttempt, kNameOffset = 40, kRetriesOffset = 30 };
+  driver.strings[kRetries] = u"Retries";
+  driver.strings[kAttempt] = u"Attempt 1";
+  ifr::Code attempt = Named(kAttempt, ifr::Ref(7, 2));
+  attempt[offsetof(EFI_IFR_QUESTION, Flags)] = kInteractive;
+  uint8_t kept_retries = 3;
+  // It knows its speed only when asked. Like the iSCSI driver, it loads an attempt into the store that the attempt's
+  // page shows when that page opens.
+  driver.on_callback = [&](const auto& call) {
+    if (call.action == EFI_BROWSER_ACTION_RETRIEVE && call.question == 1) call.value->u8 = driver.store[0] = 9;
+    if (call.action != EFI_BROWSER_ACTION_CHANGING || call.question != 7) return EFI_SUCCESS;
+    driver.store[kRetriesOffset] = kept_retries;
+    std::ranges::copy(ElementBytes(std::u16string_view(u"at1")), &driver.store[kNameOffset]);
+    return HiiSetBrowserData(driver.store, ifr::kStoreGuid, u"Config");
+  };
+  driver.after_route = [&] { driver.store[kRetriesOffset] = kept_retries; };
+  Open({Speed(), attempt}, {Named(kName, ifr::String({3, kNameOffset}, 4)), Decimal(kRetries, {2, kRetriesOffset})});
+  EXPECT_EQ(ShownValue(u"Speed"), u"9");
+  Activate(u"Attempt 1");
+  EXPECT_EQ(ShownValue(u"Name"), u"at1");
+  Enter(u"Retries", u"8");
+  kept_retries = 8;  // as a button of the page would have kept it, which only the driver knows
+  Press(fake::kEsc);
+  Activate(u"Attempt 1");
+  Enter(u"Retries", u"13");
+
+  Press(fake::ScanKey(SCAN_F10));
+  const std::vector<std::u16string> texts = Texts();
+  EXPECT_THAT(std::vector(texts.begin() + 2, texts.end() - 2), ElementsAre(u"Retries [8]->[13]"));
+  Press(fake::kEnter);
+  EXPECT_THAT(Texts(), Contains(u"These settings could not be saved: Retries"));
+  Press(fake::kEnter);
+  EXPECT_EQ(outcome, fake::Outcome::Reset);
+  EXPECT_THAT(ReadStoredChangeLog(), testing::IsEmpty());
+}
+
 TEST_F(DriverForms, AQuestionWithoutAStoreIsNotCalledSaved) {
   Open({Speed(), Named(kExtra, ifr::Checkbox({4, kNoStorageOffset, kInteractive}))});
   Enter(u"Speed", u"53");
