@@ -128,6 +128,54 @@ def test_a_look_at_the_http_boot_page_and_a_saved_board_setting_leave_the_boot_o
     assert boot_variables.boot_options(vm) == before
 
 
+def add_iscsi_attempt(vm):
+    """Attempt 1, with 3 connection retries, stored by the button on its page as the driver asks."""
+    setup.select_tab(vm, "Advanced")
+    setup.open_row(vm, "iSCSI Configuration")
+    setup.focus_row(vm, "iSCSI Initiator Name")
+    vm.type("iqn.2026-12.org.example:koru").press("enter")
+    setup.open_row(vm, "Add an Attempt")
+    setup.open_row(vm, "MAC 52:54:00:12:34:56")
+    setup.focus_row(vm, "Connection Retry Count")
+    vm.type("3").press("enter")
+    setup.open_row(vm, "Save Changes")
+    return vm.wait_until(lambda: vm.variables.get("AttemptOrder") and vm.variables.get("Attempt 1"), "the attempt")
+
+
+def test_what_a_driver_did_not_keep_is_named_and_left_out_of_the_log(vm):
+    setup.enter_setup(vm)
+    attempt = add_iscsi_attempt(vm)
+    vm.reset()
+    vm.power_on_key("del")
+    setup.wait_for_advanced_mode(vm)
+    setup.select_tab(vm, "Advanced")
+    setup.open_row(vm, "iSCSI Configuration")
+    setup.open_row(vm, "Attempt 1")
+    setup.focus_row(vm, "Connection Retry Count")
+    vm.type("4").press("enter")
+    vm.press("esc")
+    setup.wait_until_still(vm)
+    vm.press("esc", "home")
+    # A question without storage: the driver holds the mode only until its page is left.
+    setup.open_row(vm, "Secure Boot Configuration")
+    setup.focus_row(vm, "Secure Boot Mode")
+    vm.press("+")
+    vm.wait_for_text("Custom Secure Boot Options", setup.FORM)
+    vm.press("f10")
+    vm.wait_for_text("Connection Retry Count [3]->[4]", dialogs.BAND)
+    vm.screenshot("save-page")
+    assert vm.find_text("Secure Boot Mode [Standard Mode]->[Custom Mode]", dialogs.BAND)
+    assert not vm.find_text("Attempt Name", dialogs.BAND)
+    vm.press("enter")
+    vm.wait_for_text("These settings could not be saved: Connection Retry Count", dialogs.BAND)
+    vm.screenshot("not-kept")
+    assert vm.find_text("Secure Boot Mode", dialogs.BAND)
+    vm.press("enter", wait=False)
+    vm.wait_for_reset()
+    assert vm.variables.get("Attempt 1") == attempt
+    assert vm.variables.get("BiosEventLog") is None
+
+
 def test_a_nearly_full_store_keeps_the_old_log_and_the_save_names_what_did_not_fit(vm):
     # The generic firmware compacts the whole store before it refuses a write, which takes QEMU a while each time.
     vm.start("wait-for-key", "fill-store=128")
