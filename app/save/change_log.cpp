@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <optional>
+#include <vector>
 
 #include "app/entry/page_model.h"
 #include "app/save/setting_texts.h"
@@ -99,8 +100,10 @@ void DriverPageOpening::Adopt(uint32_t page_index) const {
     }
   }
   // A driver that filled its store through the browser has given every question of the page its value, also where
-  // that was the value before.
+  // that was the value before. Many drivers write back what they read from the browser, the user's pending changes
+  // with it: such a value is the driver's own only when its store holds it too.
   if (gBrowserDataWrites == writes_) return;
+  std::vector<std::optional<Buffer>> stored(before_.size());
   for (uint32_t position = 0; const CONTROL_INFO* control = GetPageControl(page_index, position); ++position) {
     const uint32_t id = control->VariableId;
     if (id >= before_.size() || !before_[id] || id >= gEntrySnapshot.size()) continue;
@@ -110,6 +113,14 @@ void DriverPageOpening::Adopt(uint32_t page_index) const {
     const Buffer& now = gCurrentCache[id];
     Buffer& baseline = gEntrySnapshot[id];
     if (offset + width > now.size() || offset + width > baseline.size()) continue;
+    if (WasChangedByUser(*control)) {
+      if (!stored[id]) stored[id] = NvramReadVariable(id);
+      const Buffer& kept = *stored[id];
+      if (offset + width > kept.size() ||
+          !std::equal(kept.begin() + offset, kept.begin() + offset + width, now.begin() + offset)) {
+        continue;
+      }
+    }
     std::copy_n(now.begin() + offset, width, baseline.begin() + offset);
   }
 }

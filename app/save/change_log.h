@@ -25,7 +25,7 @@ class DriverPageOpening {
   explicit DriverPageOpening(EFI_HII_HANDLE driver);
   DriverPageOpening(const DriverPageOpening&) = delete;
   // The bytes of the driver's stores that changed since become the values at setup entry, and so do the questions of
-  // the page when the driver wrote into the cache.
+  // the page when the driver wrote into the cache; of those that the user changed, only what the driver's store holds.
   void Adopt(uint32_t page_index) const;
 
  private:

@@ -534,6 +534,35 @@ TEST_F(DriverForms, WhatTheOwnerGivesWhenAPageOpensIsNoChange) {
   EXPECT_THAT(ReadStoredChangeLog(), testing::IsEmpty());
 }
 
+// Many drivers write back, when a page of theirs opens, what they read from the browser: the user's change is still to
+// be saved, and still listed.
+TEST_F(DriverForms, AChangeThatTheOwnerWritesBackWhenItsPageOpensAgainStaysListed) {
+  enum : uint16_t { kRetries = 20, kAttempt, kRetriesOffset = 30 };
+  driver.strings[kRetries] = u"Retries";
+  driver.strings[kAttempt] = u"Attempt 1";
+  ifr::Code attempt = Named(kAttempt, ifr::Ref(7, 2));
+  attempt[offsetof(EFI_IFR_QUESTION, Flags)] = kInteractive;
+  driver.on_callback = [&](const auto& call) {
+    if (call.action != EFI_BROWSER_ACTION_CHANGING || call.question != 7) return EFI_SUCCESS;
+    const Buffer shown = CacheCopyVariable(*FindVariableId(u"Config", ifr::kStoreGuid));
+    return HiiSetBrowserData(shown, ifr::kStoreGuid, u"Config");
+  };
+  Open({Speed(), attempt}, {Decimal(kRetries, {2, kRetriesOffset})});
+  Activate(u"Attempt 1");
+  Enter(u"Retries", u"8");
+  Press(fake::kEsc);
+  Activate(u"Attempt 1");
+
+  Press(fake::ScanKey(SCAN_F10));
+  const std::vector<std::u16string> texts = Texts();
+  EXPECT_THAT(std::vector(texts.begin() + 2, texts.end() - 2), ElementsAre(u"Retries [0]->[8]"));
+  Press(fake::kEnter);
+  EXPECT_EQ(outcome, fake::Outcome::Reset);
+  EXPECT_EQ(driver.store[kRetriesOffset], 8);
+  const ChangeLines logged = ReadStoredChangeLog();
+  EXPECT_THAT(std::vector(logged.begin() + 1, logged.end()), ElementsAre(u"Retries [0]->[8]"));
+}
+
 TEST_F(DriverForms, AQuestionWithoutAStoreIsNotCalledSaved) {
   Open({Speed(), Named(kExtra, ifr::Checkbox({4, kNoStorageOffset, kInteractive}))});
   Enter(u"Speed", u"53");
