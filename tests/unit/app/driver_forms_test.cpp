@@ -45,6 +45,13 @@ struct DriverForms : SetupTest {
   }
   static ifr::Code Speed(const ifr::Codes& inner = {}) { return Decimal(kSpeed, {1, 0, kInteractive}, inner); }
   static ifr::Code Apply() { return Named(kButton, ifr::Action({3, 0xFFFF, kInteractive, 0})); }
+  // A link to the second form whose owner hears of it being followed, as the iSCSI driver's attempts are.
+  static ifr::Code AttemptLink(uint16_t prompt) {
+    ifr::Code link = Named(prompt, ifr::Ref(kAttemptQuestion, 2));
+    link[offsetof(EFI_IFR_QUESTION, Flags)] = kInteractive;
+    return link;
+  }
+  static constexpr uint16_t kAttemptQuestion = 7;
 
   void Publish(const ifr::Codes& rows, const ifr::Codes& second_form = {}) {
     driver.Publish(ScriptedFormDriver::WithStore({ifr::Form(1, rows), ifr::Form(2, second_form)}));
@@ -55,6 +62,26 @@ struct DriverForms : SetupTest {
     Publish(rows, second_form);
     EnterSetup();
     OpenPath({u"Advanced", u"Adapter"});
+  }
+
+  // F10, and the change lines that the save page lists between its two headings and its two buttons.
+  std::vector<std::u16string> OpenSavePage() {
+    Press(fake::ScanKey(SCAN_F10));
+    const std::vector<std::u16string> texts = Texts();
+    return {texts.begin() + 2, texts.end() - 2};
+  }
+  // Ok on the save page and on the box that names what was not saved; then the machine resets.
+  void SaveNamingUnsaved(std::u16string_view names) {
+    Press(fake::kEnter);
+    EXPECT_THAT(Texts(), Contains(u"These settings could not be saved: " + std::u16string(names)));
+    Press(fake::kEnter);
+    EXPECT_EQ(outcome, fake::Outcome::Reset);
+  }
+  // The stored change log without its time stamp.
+  static ChangeLines LoggedLines() {
+    ChangeLines logged = ReadStoredChangeLog();
+    if (!logged.empty()) logged.erase(logged.begin());
+    return logged;
   }
 
   ScriptedFormDriver& driver = *new ScriptedFormDriver(1);
@@ -359,17 +386,14 @@ TEST_F(DriverForms, TheSavePageListsTheOwnersChangesAndOkWritesAndLogsThem) {
   Open({Speed(), Named(kExtra, ifr::Checkbox({4, 20}))});
   Enter(u"Speed", u"53");
   Activate(u"Extra");
-  Press(fake::ScanKey(SCAN_F10));
   const auto lines = ElementsAre(u"Speed [8]->[53]", u"Extra [Disabled]->[Enabled]");
-  const std::vector<std::u16string> texts = Texts();
-  EXPECT_THAT(std::vector(texts.begin() + 2, texts.end() - 2), lines);
+  EXPECT_THAT(OpenSavePage(), lines);
   Screenshot("save_page_driver");
   Press(fake::kEnter);
   EXPECT_EQ(outcome, fake::Outcome::Reset);
   EXPECT_EQ(driver.store[0], 53);
   EXPECT_EQ(driver.store[20], 1);
-  const ChangeLines logged = ReadStoredChangeLog();
-  EXPECT_THAT(std::vector(logged.begin() + 1, logged.end()), lines);
+  EXPECT_THAT(LoggedLines(), lines);
 }
 
 TEST_F(DriverForms, ASaveRoutesOnlyTheStoresThatSomethingChanged) {
@@ -466,11 +490,8 @@ TEST_F(DriverForms, WhatTheOwnerRefusedIsNamedByItsPrompts) {
   Activate(u"Extra");
   Enter(u"Host Name", u"9");
   driver.route_status = EFI_DEVICE_ERROR;
-  Press(fake::ScanKey(SCAN_F10));
-  Press(fake::kEnter);
-  EXPECT_THAT(Texts(), Contains(u"These settings could not be saved: Speed, Extra, Host Name"));
-  Press(fake::kEnter);
-  EXPECT_EQ(outcome, fake::Outcome::Reset);
+  OpenSavePage();
+  SaveNamingUnsaved(u"Speed, Extra, Host Name");
   EXPECT_THAT(ReadStoredChangeLog(), testing::IsEmpty());
 }
 
@@ -486,35 +507,29 @@ TEST_F(DriverForms, WhatTheOwnerGivesBackOtherwiseIsNamedAndLeftOutOfTheLog) {
     driver.store[30] = 0;
     driver.store[8] = 'z';
   };
-  Press(fake::ScanKey(SCAN_F10));
-  Press(fake::kEnter);
-  EXPECT_THAT(Texts(), Contains(u"These settings could not be saved: Retries"));
-  Press(fake::kEnter);
-  EXPECT_EQ(outcome, fake::Outcome::Reset);
+  OpenSavePage();
+  SaveNamingUnsaved(u"Retries");
   EXPECT_EQ(driver.store[20], 1);
-  const ChangeLines logged = ReadStoredChangeLog();
-  EXPECT_THAT(std::vector(logged.begin() + 1, logged.end()),
-              ElementsAre(u"Name []->[xy]", u"Extra [Disabled]->[Enabled]"));
+  EXPECT_THAT(LoggedLines(), ElementsAre(u"Name []->[xy]", u"Extra [Disabled]->[Enabled]"));
 }
 
 TEST_F(DriverForms, WhatTheOwnerGivesWhenAPageOpensIsNoChange) {
   enum : uint16_t { kRetries = 20, kAttempt, kNameOffset = 40, kRetriesOffset = 30 };
   driver.strings[kRetries] = u"Retries";
   driver.strings[kAttempt] = u"Attempt 1";
-  ifr::Code attempt = Named(kAttempt, ifr::Ref(7, 2));
-  attempt[offsetof(EFI_IFR_QUESTION, Flags)] = kInteractive;
   uint8_t kept_retries = 3;
   // It knows its speed only when asked. Like the iSCSI driver, it loads an attempt into the store that the attempt's
   // page shows when that page opens.
   driver.on_callback = [&](const auto& call) {
     if (call.action == EFI_BROWSER_ACTION_RETRIEVE && call.question == 1) call.value->u8 = driver.store[0] = 9;
-    if (call.action != EFI_BROWSER_ACTION_CHANGING || call.question != 7) return EFI_SUCCESS;
+    if (call.action != EFI_BROWSER_ACTION_CHANGING || call.question != kAttemptQuestion) return EFI_SUCCESS;
     driver.store[kRetriesOffset] = kept_retries;
     std::ranges::copy(ElementBytes(std::u16string_view(u"at1")), &driver.store[kNameOffset]);
     return HiiSetBrowserData(driver.store, ifr::kStoreGuid, u"Config");
   };
   driver.after_route = [&] { driver.store[kRetriesOffset] = kept_retries; };
-  Open({Speed(), attempt}, {Named(kName, ifr::String({3, kNameOffset}, 4)), Decimal(kRetries, {2, kRetriesOffset})});
+  Open({Speed(), AttemptLink(kAttempt)},
+       {Named(kName, ifr::String({3, kNameOffset}, 4)), Decimal(kRetries, {2, kRetriesOffset})});
   EXPECT_EQ(ShownValue(u"Speed"), u"9");
   Activate(u"Attempt 1");
   EXPECT_EQ(ShownValue(u"Name"), u"at1");
@@ -524,13 +539,8 @@ TEST_F(DriverForms, WhatTheOwnerGivesWhenAPageOpensIsNoChange) {
   Activate(u"Attempt 1");
   Enter(u"Retries", u"13");
 
-  Press(fake::ScanKey(SCAN_F10));
-  const std::vector<std::u16string> texts = Texts();
-  EXPECT_THAT(std::vector(texts.begin() + 2, texts.end() - 2), ElementsAre(u"Retries [8]->[13]"));
-  Press(fake::kEnter);
-  EXPECT_THAT(Texts(), Contains(u"These settings could not be saved: Retries"));
-  Press(fake::kEnter);
-  EXPECT_EQ(outcome, fake::Outcome::Reset);
+  EXPECT_THAT(OpenSavePage(), ElementsAre(u"Retries [8]->[13]"));
+  SaveNamingUnsaved(u"Retries");
   EXPECT_THAT(ReadStoredChangeLog(), testing::IsEmpty());
 }
 
@@ -540,43 +550,31 @@ TEST_F(DriverForms, AChangeThatTheOwnerWritesBackWhenItsPageOpensAgainStaysListe
   enum : uint16_t { kRetries = 20, kAttempt, kRetriesOffset = 30 };
   driver.strings[kRetries] = u"Retries";
   driver.strings[kAttempt] = u"Attempt 1";
-  ifr::Code attempt = Named(kAttempt, ifr::Ref(7, 2));
-  attempt[offsetof(EFI_IFR_QUESTION, Flags)] = kInteractive;
   driver.on_callback = [&](const auto& call) {
-    if (call.action != EFI_BROWSER_ACTION_CHANGING || call.question != 7) return EFI_SUCCESS;
+    if (call.action != EFI_BROWSER_ACTION_CHANGING || call.question != kAttemptQuestion) return EFI_SUCCESS;
     const Buffer shown = CacheCopyVariable(*FindVariableId(u"Config", ifr::kStoreGuid));
     return HiiSetBrowserData(shown, ifr::kStoreGuid, u"Config");
   };
-  Open({Speed(), attempt}, {Decimal(kRetries, {2, kRetriesOffset})});
+  Open({Speed(), AttemptLink(kAttempt)}, {Decimal(kRetries, {2, kRetriesOffset})});
   Activate(u"Attempt 1");
   Enter(u"Retries", u"8");
   Press(fake::kEsc);
   Activate(u"Attempt 1");
 
-  Press(fake::ScanKey(SCAN_F10));
-  const std::vector<std::u16string> texts = Texts();
-  EXPECT_THAT(std::vector(texts.begin() + 2, texts.end() - 2), ElementsAre(u"Retries [0]->[8]"));
+  EXPECT_THAT(OpenSavePage(), ElementsAre(u"Retries [0]->[8]"));
   Press(fake::kEnter);
   EXPECT_EQ(outcome, fake::Outcome::Reset);
   EXPECT_EQ(driver.store[kRetriesOffset], 8);
-  const ChangeLines logged = ReadStoredChangeLog();
-  EXPECT_THAT(std::vector(logged.begin() + 1, logged.end()), ElementsAre(u"Retries [0]->[8]"));
+  EXPECT_THAT(LoggedLines(), ElementsAre(u"Retries [0]->[8]"));
 }
 
 TEST_F(DriverForms, AQuestionWithoutAStoreIsNotCalledSaved) {
   Open({Speed(), Named(kExtra, ifr::Checkbox({4, kNoStorageOffset, kInteractive}))});
   Enter(u"Speed", u"53");
   Activate(u"Extra");
-  Press(fake::ScanKey(SCAN_F10));
-  const std::vector<std::u16string> texts = Texts();
-  EXPECT_THAT(std::vector(texts.begin() + 2, texts.end() - 2),
-              ElementsAre(u"Speed [8]->[53]", u"Extra [Disabled]->[Enabled]"));
-  Press(fake::kEnter);
-  EXPECT_THAT(Texts(), Contains(u"These settings could not be saved: Extra"));
-  Press(fake::kEnter);
-  EXPECT_EQ(outcome, fake::Outcome::Reset);
-  const ChangeLines logged = ReadStoredChangeLog();
-  EXPECT_THAT(std::vector(logged.begin() + 1, logged.end()), ElementsAre(u"Speed [8]->[53]"));
+  EXPECT_THAT(OpenSavePage(), ElementsAre(u"Speed [8]->[53]", u"Extra [Disabled]->[Enabled]"));
+  SaveNamingUnsaved(u"Extra");
+  EXPECT_THAT(LoggedLines(), ElementsAre(u"Speed [8]->[53]"));
 }
 
 }  // namespace
