@@ -90,6 +90,13 @@ DriverPageOpening::DriverPageOpening(EFI_HII_HANDLE driver) : driver_(driver), w
 }
 
 void DriverPageOpening::Adopt(uint32_t page_index) const {
+  AdoptDriverWrites();
+  // A driver that filled its store through the browser has given every question of the page its value, also where
+  // that was the value before.
+  if (gBrowserDataWrites != writes_) AdoptPageQuestions(page_index);
+}
+
+void DriverPageOpening::AdoptDriverWrites() const {
   for (uint32_t id = 0; id < before_.size() && id < gCurrentCache.size() && id < gEntrySnapshot.size(); ++id) {
     const Buffer& before = before_[id];
     const Buffer& now = gCurrentCache[id];
@@ -99,29 +106,23 @@ void DriverPageOpening::Adopt(uint32_t page_index) const {
       if (before[offset] != now[offset]) baseline[offset] = now[offset];
     }
   }
-  // A driver that filled its store through the browser has given every question of the page its value, also where
-  // that was the value before. Many drivers write back what they read from the browser, the user's pending changes
-  // with it: such a value is the driver's own only when its store holds it too.
-  if (gBrowserDataWrites == writes_) return;
+}
+
+// Many drivers write back what they read from the browser, the user's pending changes with it: such a value is the
+// driver's own only when its store holds it too.
+void DriverPageOpening::AdoptPageQuestions(uint32_t page_index) const {
   std::vector<std::optional<Buffer>> stored(before_.size());
   for (uint32_t position = 0; const CONTROL_INFO* control = GetPageControl(page_index, position); ++position) {
     const uint32_t id = control->VariableId;
     if (id >= before_.size() || !before_[id] || id >= gEntrySnapshot.size()) continue;
-    const size_t offset = GetIfrVarOffset(*control);
-    const size_t width = GetIfrValueWidth(control->IfrOp);
-    if (width == 0 || offset == kNoStorageOffset) continue;
-    const Buffer& now = gCurrentCache[id];
-    Buffer& baseline = gEntrySnapshot[id];
-    if (offset + width > now.size() || offset + width > baseline.size()) continue;
+    const ByteSpan now = GetQuestionBytes(*control, ByteSpan(gCurrentCache[id]));
+    const MutableByteSpan baseline = GetQuestionBytes(*control, MutableByteSpan(gEntrySnapshot[id]));
+    if (now.empty() || baseline.empty()) continue;
     if (WasChangedByUser(*control)) {
       if (!stored[id]) stored[id] = NvramReadVariable(id);
-      const Buffer& kept = *stored[id];
-      if (offset + width > kept.size() ||
-          !std::equal(kept.begin() + offset, kept.begin() + offset + width, now.begin() + offset)) {
-        continue;
-      }
+      if (!std::ranges::equal(GetQuestionBytes(*control, ByteSpan(*stored[id])), now)) continue;
     }
-    std::copy_n(now.begin() + offset, width, baseline.begin() + offset);
+    std::ranges::copy(now, baseline.begin());
   }
 }
 

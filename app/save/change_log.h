@@ -30,6 +30,8 @@ class DriverPageOpening {
 
  private:
   bool IsOwnStore(uint32_t id) const;
+  void AdoptDriverWrites() const;
+  void AdoptPageQuestions(uint32_t page_index) const;
 
   EFI_HII_HANDLE driver_;
   uint32_t writes_;

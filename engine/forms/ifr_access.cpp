@@ -146,6 +146,24 @@ uint16_t GetIfrVarOffset(const CONTROL_INFO& control) {
   return op.As<EFI_IFR_QUESTION>().VarStoreInfo;
 }
 
+namespace {
+
+template <typename Byte>
+std::span<Byte> QuestionBytesIn(const CONTROL_INFO& control, std::span<Byte> variable) {
+  const size_t offset = GetIfrVarOffset(control);
+  const size_t width = GetIfrValueWidth(control.IfrOp);
+  if (width == 0 || offset == kNoStorageOffset || offset + width > variable.size()) return {};
+  return variable.subspan(offset, width);
+}
+
+}  // namespace
+
+ByteSpan GetQuestionBytes(const CONTROL_INFO& control, ByteSpan variable) { return QuestionBytesIn(control, variable); }
+
+MutableByteSpan GetQuestionBytes(const CONTROL_INFO& control, MutableByteSpan variable) {
+  return QuestionBytesIn(control, variable);
+}
+
 IfrOptionList GetIfrOptionList(const CONTROL_INFO& control) {
   const IfrOp op = control.IfrOp;
   const auto question = op.IsQuestion() ? op.As<EFI_IFR_QUESTION>() : EFI_IFR_QUESTION{};

@@ -8,6 +8,7 @@
 
 #include "engine/control_info.h"
 #include "engine/forms/ifr_op.h"
+#include "platform/base/pool.h"
 
 struct SPECIAL_GUID_INFO;
 
@@ -31,6 +32,10 @@ uint16_t GetIfrQuestionWidth(IfrOp op);
 uint16_t GetIfrValueWidth(IfrOp op);
 // Where the question's value lies in its variable.
 uint16_t GetIfrVarOffset(const CONTROL_INFO& control);
+// The question's value within a value of its whole variable: empty when the question has no store there or the
+// variable's value is too short to hold it.
+ByteSpan GetQuestionBytes(const CONTROL_INFO& control, ByteSpan variable);
+MutableByteSpan GetQuestionBytes(const CONTROL_INFO& control, MutableByteSpan variable);
 
 struct IfrOption {
   EFI_STRING_ID text;

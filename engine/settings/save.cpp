@@ -75,18 +75,10 @@ bool IsShownQuestion(const CONTROL_INFO& control) {
          CheckControlCondition(control) != ControlCondition::Suppressed;
 }
 
-// The question's bytes in a value of its variable; none when they lie outside it.
-ByteSpan QuestionBytes(const CONTROL_INFO& control, ByteSpan value) {
-  const size_t offset = GetIfrVarOffset(control);
-  const size_t width = GetIfrValueWidth(control.IfrOp);
-  if (width == 0 || offset == kNoStorageOffset || offset + width > value.size()) return {};
-  return value.subspan(offset, width);
-}
-
 bool DiffersAt(const CONTROL_INFO& control, ByteSpan cached, ByteSpan stored) {
-  const ByteSpan value = QuestionBytes(control, cached);
+  const ByteSpan value = GetQuestionBytes(control, cached);
   if (value.empty()) return false;
-  const ByteSpan kept = QuestionBytes(control, stored);
+  const ByteSpan kept = GetQuestionBytes(control, stored);
   return kept.empty() || !std::ranges::equal(value, kept);
 }
 
@@ -111,8 +103,8 @@ bool ReturnUnkeptValues(uint32_t id, ByteSpan routed) {
         !IsShownQuestion(control)) {
       return;
     }
-    const ByteSpan sent = QuestionBytes(control, routed);
-    const ByteSpan kept = QuestionBytes(control, gCurrentCache[id]);
+    const ByteSpan sent = GetQuestionBytes(control, routed);
+    const ByteSpan kept = GetQuestionBytes(control, ByteSpan(gCurrentCache[id]));
     if (sent.empty() || kept.empty() || HoldSameValue(control, sent, kept)) return;
     CacheStoreBytes(gCurrentCache, id, GetIfrVarOffset(control), sent);
     unkept = true;
