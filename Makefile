@@ -3,10 +3,12 @@
 #   make         build the driver and the reference board
 #   make run     install what is missing, build, and open the machine (VM='--board ...' passes options to tools/vm)
 #   make test    install what is missing, build, and run every test
-#   make bench   count guest instructions; the table also goes to build/bench.json
+#   make bench   count guest instructions into build/bench.json and the README's table (BENCH=-n2 runs two machines)
 #   make fuzz    run every fuzz target for ten minutes (FUZZ='--seconds 30 name' passes options to tools/fuzz)
 #   make screenshots   take the README's pictures in QEMU
 #   make tidy    run clang-tidy with the checks of .clang-tidy, which make test leaves out (TIDY=gui/ checks only gui/)
+
+BENCH ?= -n auto
 
 .PHONY: all run test bench fuzz screenshots tidy packages clean
 .NOTPARALLEL:
@@ -21,7 +23,8 @@ test: packages build-firmware build-host
 
 bench: packages build-firmware
 	ninja -C build/firmware benchmarks
-	/usr/bin/python3 -m pytest -q --tb=short -n auto tests/bench
+	/usr/bin/python3 -m pytest -q --tb=short $(BENCH) tests/bench
+	tools/figures
 
 fuzz: packages build-fuzz
 	tools/fuzz $(FUZZ)

@@ -16,5 +16,5 @@ def test_download_and_inflate(bench):
     bench.start(application="download_bench", qemu=["-fw_cfg", f"name=opt/koru/deflated,file={escaped(deflated)}"])
     small, large, theirs, ours, _ = map(bench.figure,
                                         ["download_2", "download_16", "inflate_zlib", "inflate_ours", "comparison"])
-    bench.record("download_scaling", large / small, 9)
-    bench.record("inflate_vs_zlib", ours / theirs, 2)
+    bench.record("download_scaling", large / small)
+    bench.record("inflate_vs_zlib", ours / theirs)

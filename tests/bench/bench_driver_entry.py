@@ -1,3 +1,3 @@
 def test_driver_entry(bench):
     bench.start(application="driver_entry_bench")
-    bench.record("driver_entry", bench.figure("driver_entry"), 60_000_000)
+    bench.record("driver_entry", bench.figure("driver_entry"))

@@ -12,11 +12,11 @@ def test_easy_mode(bench):
     vm.power_on_key("del")
     next_frame(vm, SCREEN)
     vm.press("f7")
-    bench.record("easy_mode_frame", next_frame(vm, SCREEN).since_key, 150_000_000)
+    bench.record("easy_mode_frame", next_frame(vm, SCREEN).since_key)
 
     start = len(vm.log)
     since = lambda: [frame for frame in frames(vm.log[start:]) if frame.since_key >= SECOND]
     vm.wait_until(lambda: any(frame.since_key >= 2 * SECOND for frame in since()), "two seconds", TIMEOUT, pause=0.5)
     idle = [frame.ticks for frame in since() if frame.since_key < 2 * SECOND]
     assert len(idle) >= 20, "the fans do not turn"
-    bench.record("easy_mode_second", sum(idle), 60_000_000)
+    bench.record("easy_mode_second", sum(idle))

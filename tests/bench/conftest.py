@@ -6,6 +6,8 @@ import pytest
 from koru.command import ROOT
 from koru.machine import BUILD
 
+from limits import LIMITS
+
 RESULTS = ROOT / "build/bench.json"
 COUNT_INSTRUCTIONS = ["-icount", "shift=0,sleep=off"]
 TIMEOUT = 900
@@ -25,8 +27,8 @@ class Bench:
         """Waits for the guest to log "bench: <name> <number>"."""
         return int(self.vm.wait_for_log(rf"bench: {name} (\d+)$", TIMEOUT)[1])
 
-    def record(self, name, value, limit):
-        self._record_property(name, {"value": value, "limit": limit})
+    def record(self, name, value):
+        self._record_property(name, {"value": value, "limit": LIMITS[name]})
 
 
 @pytest.fixture
