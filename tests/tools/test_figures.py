@@ -3,7 +3,7 @@ import pytest
 from koru import figures
 from koru.command import InputError
 
-LIMITS = {"first_frame": 500_000_000, "text_line": 300_000, "driver_kib": 1024}
+LIMITS = {"first_frame": 500_000_000, "text_line": 300_000, "forms_scaling": 12, "driver_kib": 1024}
 TABLE = """\
 ## Figures
 
@@ -13,6 +13,7 @@ TABLE = """\
 | `retired` | what no benchmark counts now | 9 | 1.0 |
 | `driver_kib` | the driver, in KiB | 1024 | 660 |
 | `text_line` | a line of text | 0.3 M | 0.1 M |
+| `forms_scaling` | 5000 questions over 500 | 12 | 9.00 |
 
 ## Passwords
 """
@@ -20,7 +21,7 @@ TABLE = """\
 
 def test_the_table_takes_the_measured_values_and_keeps_what_the_run_left_out():
     limits = LIMITS | {"boot_path": 150_000_000}
-    written = figures.rewrite(TABLE, limits, {"first_frame": 185_812_345, "driver_kib": 669.27})
+    written = figures.rewrite(TABLE, limits, {"first_frame": 185_812_345, "forms_scaling": 9.414, "driver_kib": 669.27})
     assert written == """\
 ## Figures
 
@@ -28,6 +29,7 @@ def test_the_table_takes_the_measured_values_and_keeps_what_the_run_left_out():
 |---|---|---|---|
 | `first_frame` | from DEL to the first frame | 500 M | 185.8 M |
 | `text_line` | a line of text | 0.3 M | 0.1 M |
+| `forms_scaling` | 5000 questions over 500 | 12 | 9.41 |
 | `driver_kib` | the driver, in KiB | 1024 | 669.3 |
 | `boot_path` |  | 150 M |  |
 
@@ -41,7 +43,7 @@ def test_the_table_takes_the_measured_values_and_keeps_what_the_run_left_out():
     (LIMITS, TABLE, "the table has retired, which no benchmark records"),
     (LIMITS | {"message_box": 40_000_000}, TABLE, "the table lacks message_box"),
     (LIMITS | {"text_line": 400_000}, TABLE, "the table gives text_line the limit 0.3 M, the benchmark 0.4 M"),
-    ({"driver_kib": 1024, "first_frame": 500_000_000, "text_line": 300_000}, figures.rewrite(TABLE, LIMITS, {}),
+    (dict(reversed(LIMITS.items())), figures.rewrite(TABLE, LIMITS, {}),
      "not in the order of the limits"),
 ])
 def test_a_wrong_table_is_named(limits, table, fault):

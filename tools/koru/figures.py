@@ -32,8 +32,9 @@ def shown_limit(limit):
 
 
 def shown_value(value, limit):
-    """With one decimal, in the unit of its limit."""
-    return f"{value / 1e6:.1f} M" if limit >= INSTRUCTIONS else f"{value:.1f}"
+    """In the unit of its limit, with two decimals below ten and one above."""
+    number = value / 1e6 if limit >= INSTRUCTIONS else value
+    return f"{number:.{2 if number < 10 else 1}f}" + (" M" if limit >= INSTRUCTIONS else "")
 
 
 def find_table(lines, where):
