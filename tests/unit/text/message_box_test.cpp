@@ -1,6 +1,7 @@
 #include "text/dialogs/message_box.h"
 
 #include "engine/message_templates.h"
+#include "engine/power_on/service.h"
 #include "platform/base/guards.h"
 #include "tests/unit/text/text_test.h"
 
@@ -94,6 +95,57 @@ TEST_F(MessageBox, TheExtendedBoxHasItsOwnColoursAndChoices) {
   keyboard.Press(kEnter);
   EXPECT_EQ(ShowEx(5 | kBoxKindClearScreen, kBoxChoices, 3), EFI_SUCCESS);
   EXPECT_EQ(choice, 2);
+}
+
+// As another driver sees them through the engine's service: the frame, the title, the message and a button that is not
+// selected take the colours of the box's kind, and a selected button is white on black.
+TEST_F(MessageBox, EachKindOfBoxIsDrawnInTheColoursOfItsKind) {
+  gPostState = POST_STATE_GUI_SETUP;  // so that a closed box gives the screen back
+  const auto expect_box_in = [&](uint8_t colours, uint32_t kind) {
+    for (const char16_t* part : {u"┌", u"Title", u"Message", u"┘"}) {
+      EXPECT_EQ(console.AttributeOf(part), colours) << "kind " << kind << ": " << Utf8(part);
+    }
+  };
+  const struct {
+    uint32_t kind;
+    uint8_t colours;
+  } kKinds[] = {
+      {0, EFI_WHITE | EFI_BACKGROUND_BLUE},
+      {1, EFI_BLUE | EFI_BACKGROUND_LIGHTGRAY},
+      {2, EFI_WHITE | EFI_BACKGROUND_BLUE},
+      {3, EFI_WHITE | EFI_BACKGROUND_GREEN},
+      {4, EFI_WHITE | EFI_BACKGROUND_RED},
+      {5, EFI_WHITE | EFI_BACKGROUND_RED},
+      {6, EFI_WHITE | EFI_BACKGROUND_LIGHTGRAY},
+      {7, EFI_WHITE | EFI_BACKGROUND_LIGHTGRAY},
+      {8, EFI_WHITE | EFI_BACKGROUND_BLUE},
+      {0x7FFF, EFI_WHITE | EFI_BACKGROUND_BLUE},
+      {kBoxKindClearScreen | 1, EFI_BLUE | EFI_BACKGROUND_LIGHTGRAY},
+  };
+  ENGINE_SERVICE_PROTOCOL& service = gEngineService;
+  for (const auto& [kind, colours] : kKinds) {
+    keyboard
+        .Then([&, kind, colours] {
+          expect_box_in(colours, kind);
+          EXPECT_EQ(console.AttributeOf(u"No"), colours) << "kind " << kind;
+          EXPECT_EQ(console.AttributeOf(u"Yes"), kWhiteOnBlack) << "kind " << kind;
+        })
+        .Press(kEnter);
+    EXPECT_EQ(service.ShowMessageBoxEx(u"Title", u"Message", nullptr, kind, kBoxYesNo, nullptr, 0, nullptr, 0, &choice,
+                                       nullptr),
+              EFI_SUCCESS);
+    EXPECT_TRUE(keyboard.ScriptDone() && !console.Shows(u"Message")) << "kind " << kind;
+  }
+
+  constexpr uint8_t kKindless = EFI_WHITE | EFI_BACKGROUND_BLUE;
+  keyboard.Then([&] { expect_box_in(kKindless, 0); }).Press(kEnter);
+  service.ShowMessageBox(u"Title", u"Message", kBoxOk, &choice);
+  service.ShowInfoBox(u"Title", u"Message", 1, nullptr);
+  expect_box_in(kKindless, 0);
+  machine.events.Advance(kTimerSecond);
+  service.ShowProgressBoxEx(kProgressOpen, u"Title", u"Message", nullptr, 0, &box, nullptr);
+  expect_box_in(kKindless, 0);
+  Progress(kProgressClose);
 }
 
 TEST_F(MessageBox, TheExtendedBoxAlsoClosesWithoutAChoice) {
