@@ -99,6 +99,11 @@ void ScriptedFormDriver::Publish(const ifr::Code& form_set) {
 
 void ScriptedFormDriver::Withdraw() { gHiiDatabase->RemovePackageList(gHiiDatabase, std::exchange(handle, nullptr)); }
 
+void ScriptedFormDriver::RemoveConfigAccess() {
+  EFI_HII_CONFIG_ACCESS_PROTOCOL* access = this;
+  gBS->UninstallProtocolInterface(device, &EFI_HII_CONFIG_ACCESS_PROTOCOL::kGuid, access);
+}
+
 EFI_STATUS ScriptedFormDriver::Extract(std::u16string_view request, char16_t** results) {
   if (const std::u16string name(Elements(request)); !name.starts_with(u"OFFSET=")) {
     if (!named_values.contains(name)) return EFI_NOT_FOUND;

@@ -33,6 +33,8 @@ class ScriptedFormDriver : EFI_HII_CONFIG_ACCESS_PROTOCOL {
   // The first call adds a package list and later ones update it, until Withdraw.
   void Publish(const ifr::Code& form_set);
   void Withdraw();
+  // Leaves the forms published, as a driver does that keeps its settings in plain variables and has no callbacks.
+  void RemoveConfigAccess();
 
   EFI_HANDLE device;
   EFI_HII_HANDLE handle = nullptr;

@@ -382,6 +382,38 @@ TEST_F(DriverForms, SendFormShowsOnlyTheCallersForms) {
   }
 }
 
+// A list that asks its owner before it is built, in the forms of a driver that keeps its settings in plain variables
+// and installs no configuration access: the list is built all the same, and a choice in it is saved.
+TEST_F(DriverForms, AListOfADriverWithoutConfigurationAccessIsBuiltAndSaved) {
+  constexpr EFI_GUID kPlainSet = Guid("5A1F0005-7E57-4F0B-8C1D-0123456789AB");
+  constexpr EFI_GUID kCountGuid = Guid("5A1F0006-7E57-4F0B-8C1D-0123456789AB");
+  constexpr EFI_GUID kSlotsGuid = Guid("5A1F0007-7E57-4F0B-8C1D-0123456789AB");
+  enum : uint16_t { kSlot = 20, kFast = 101, kSlow };
+  ScriptedFormDriver plain(2);
+  plain.strings.insert({{kSlot, u"Slot %d"}, {kFast, u"Fast"}, {kSlow, u"Slow"}});
+  plain.RemoveConfigAccess();
+  machine.variables.SetValue(u"SlotCount", kCountGuid, uint16_t{2});
+  machine.variables.SetValue(u"Slots", kSlotsGuid, std::array<uint16_t, 4>{1, 1});
+  StartBoardOnce();
+  gSetupData.SpecialGuids.push_back({.Guid = kCountGuid, .Flags = kSpecialCallbackFirst});
+
+  const ifr::Code slots = Named(kSlot, ifr::OneOf({2, 0, kInteractive, 3}, {ifr::Option(1), ifr::Option(2)}));
+  plain.Publish(
+      ifr::FormSet({ifr::EfiVarStore(2, "SlotCount", 2, kCountGuid), ifr::EfiVarStore(3, "Slots", 8, kSlotsGuid),
+                    ifr::Form(1, {ifr::SuppressIf({ifr::True(), ifr::Numeric({1, 0, 0, 2})}),
+                                  ifr::SuppressIf({ifr::Equals(1, kDynamicListTemplate), slots})})},
+                   kPlainSet));
+  EnterSetup();
+  OpenPath({u"Advanced", u"Form set"});
+  EXPECT_THAT(Prompts(), ElementsAre(u"Slot 1", u"Slot 2"));
+  Choose(u"Slot 2", u"Slow");
+  EXPECT_EQ(ShownValue(u"Slot 2"), u"Slow");
+  Press(fake::ScanKey(SCAN_F10));
+  Press(fake::kEnter);
+  EXPECT_EQ(outcome, fake::Outcome::Reset);
+  EXPECT_THAT(machine.variables.Array<uint16_t>(u"Slots", kSlotsGuid), ElementsAre(1, 2, 0, 0));
+}
+
 TEST_F(DriverForms, TheSavePageListsTheOwnersChangesAndOkWritesAndLogsThem) {
   Open({Speed(), Named(kExtra, ifr::Checkbox({4, 20}))});
   Enter(u"Speed", u"53");
