@@ -10,6 +10,7 @@ UPDATE = "KORU-5010.CAP"
 DIALOG = (200, 229, 860, 400)
 FILE_LIST = (320, 230, 980, 480)
 TITLE = (40, 60, 850, 100)
+PATH_LINE = (40, 170, 980, 200)
 BAR_COLOUR = (0xF0, 0x80, 0x40)
 
 
@@ -57,6 +58,8 @@ def test_the_sticks_update_is_flashed_and_reported(vm):
     vm.press("enter")
     vm.wait_for_pixel(300, 650, BAR_COLOUR)
     vm.screenshot("progress")
+    # The name that the image's model and version give.
+    assert vm.find_text("File Path: fs0:\\ZYG VANTA Q100-K DARIVI-KORU-5010.CAP", PATH_LINE)
     vm.wait_for_log("version 5010 written")
     vm.wait_for_log("console input locked")
     finished = time.monotonic()

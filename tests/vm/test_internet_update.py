@@ -8,6 +8,7 @@ from koru.peer import ACCOUNT, FIXED_ADDRESSES, PASSWORD, SAMPLE_IMAGE, archive
 
 DIALOG = (200, 229, 860, 400)
 INTERNET_BUTTON = (180, 249)
+PATH_LINE = (40, 170, 980, 200)
 DHCP, PPPOE, FIXED_IP = range(3)
 ETHERNET_HEADER, TCP, HTTP_PORT, FIN = 14, 6, 80, 0x01
 DISCOVERY_STAGE, PADT = b"\x88\x63", 0xA7
@@ -77,6 +78,10 @@ def test_an_update_is_found_downloaded_and_flashed(vm, peer):
     vm.wait_for_pixel(400, 465, (0xF0, 0x80, 0x40))
     vm.screenshot("download")
     answer(vm, "Download successfully", "enter")
+    vm.wait_for_pixel(300, 650, (0xF0, 0x80, 0x40))
+    vm.screenshot("flashing")
+    # A downloaded image has no file on a drive, and no name of a stick's file is made up for it.
+    assert vm.find_text("File Path: fs0:\\", PATH_LINE) and not vm.find_text("KORU-", PATH_LINE)
     vm.wait_for_log("board: firmware version 5010")
     assert vm.usb.read("NEW.CAP") == image and vm.flash.read_bytes().startswith(image)
     assert stack.deepest(vm)[0] < stack.LIMIT

@@ -37,6 +37,25 @@ class FlashTest : public SetupTest {
     OpenPath({u"Tools", u"QV Flash 3 Utility"});
   }
 
+  // The flash page's line that names the image, such as "File Path: fs0:\\".
+  static std::u16string PathLine() {
+    for (const std::u16string& text : Texts()) {
+      if (text.starts_with(u"File Path: ")) return text;
+    }
+    return {};
+  }
+  // Keeps the path line as it stands when the first block of an image is written.
+  static void WatchPathLineWhileWriting() {
+    path_line_while_writing.reset();
+    static decltype(refboard::FLASH_CHIP_PROTOCOL::WriteBlock) write;
+    auto& chip = *LocateProtocol<refboard::FLASH_CHIP_PROTOCOL>();
+    write = std::exchange(chip.WriteBlock, [](size_t block, const uint8_t* data, size_t size) {
+      if (!path_line_while_writing) path_line_while_writing = PathLine();
+      return write(block, data, size);
+    });
+  }
+  static inline std::optional<std::u16string> path_line_while_writing;
+
   bool ChipHolds(const fake::Bytes& update) const { return std::equal(update.begin(), update.end(), chip.begin()); }
   bool ChipIsBlank() const { return chip == fake::Bytes(chip.size()); }
 

@@ -46,12 +46,15 @@ TEST_F(FlashUtility, FlashesAFileFromAFolderAndResetsUnanswered) {
   }
   ReadRow(1);
   EXPECT_TRUE(Shows(u"Model: ZYG VANTA Q100-K DARIVI\n  Ver. 5010\n  Date: 09/17/2019"));
+  WatchPathLineWhileWriting();
   // Keys during the writing reach neither the page nor the box that follows.
   machine.keyboard.Queue(kEnter);
   const ScopedEvent typist =
       ScopedEvent::Timer(TimerRelative, 200 * kTimerMillisecond, [](auto...) { Firmware().keyboard.Queue(kEsc); });
   Settle();
   EXPECT_TRUE(ChipHolds(update));
+  // The name that the image's model and version give, in the folder that it came from.
+  EXPECT_EQ(path_line_while_writing, u"File Path: fs0:\\BIOS\\ZYG VANTA Q100-K DARIVI-KORU-5010.CAP");
   Wait(4500);
   EXPECT_TRUE(Shows(u"Update successfully!"));
   machine.keyboard.patience = 1000;
@@ -112,6 +115,7 @@ TEST_F(FlashUtility, GoesOnAfterNoAndAfterAFailure) {
   EXPECT_TRUE(Shows(u"BIOS update failed!") && Shows(u"A block of the flash chip could not be written."));
   Press(kEnter);
   EXPECT_TRUE(Shows(u"[ESC] Exit") && !Shows(u"Processing"));
+  EXPECT_EQ(PathLine(), u"File Path: fs0:\\");
   ExpectNothingLeftBehind();
   EXPECT_FALSE(refboard::HoldsUpdate());
 

@@ -87,8 +87,11 @@ TEST_F(InternetUpdate, ReportsEachOutcomeAndFlashesInTheEnd) {
   Click(u"Internet (Online)");
   Press(kEnter);
   ASSERT_TRUE(ComesToShow(u"Download successfully!"));
+  WatchPathLineWhileWriting();
   Click(u"Yes");
   EXPECT_TRUE(ChipHolds(update) && Shows(u"Update successfully!"));
+  // A downloaded image has no file on a drive.
+  EXPECT_EQ(path_line_while_writing, u"File Path: fs0:\\");
 }
 
 TEST_F(InternetUpdate, UsesTheTypedAddressesAndKeepsThemForARetry) {
