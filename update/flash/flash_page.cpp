@@ -72,6 +72,17 @@ constexpr auto kStyles = StyleTable(
 constexpr auto kDriveColumnBelowInternet = DriveColumn(281);
 // clang-format on
 
+// The label of the Internet button follows the link, which a concentrator may end while the user looks elsewhere.
+class LinkWatch final : public CTickClient {
+ public:
+  static constexpr uint32_t kMilliseconds = 500;
+
+  void Tick() override {
+    if (!IsUpdateOnline()) ShowInternetState(false);
+  }
+};
+
+LinkWatch gLinkWatch;
 NodePtr gFlashPage;
 NodePtr gReturnPage;
 ItemPtr gReturnFocus;
@@ -82,6 +93,7 @@ void LeaveFlashUtility() {
   gMainPage = gReturnPage;
   gMainPageFocus = gReturnFocus;
   FreeLayoutTree(gFlashPage);
+  ShowInternetState(false);
   FreeDriveList();
   // These boot modes have no other page, and cannot go on to an operating system.
   if (IsFlashBootMode()) {
@@ -204,6 +216,9 @@ void ShowFlashedName(const FlashImageInfo& info) {
 }
 
 void ShowInternetState(bool online) {
+  CEventLoop& loop = CEventLoop::Instance();
+  loop.RemoveTickClient(&gLinkWatch);
+  if (online && gFlashPage) loop.AddTickClient(&gLinkWatch, LinkWatch::kMilliseconds);
   SetNodeText(FindLayoutNodeByStyleId(gFlashPage, kInternet), online ? Str::InternetOnline : Str::InternetOffline);
 }
 

@@ -8,6 +8,7 @@ void ShowFlashPageAtDrives();
 void ShowFlashFileInfo(const FlashImageInfo& info);
 // The path line names the image that is about to be written, until the page is at rest again.
 void ShowFlashedName(const FlashImageInfo& info);
+// While the Internet button says online, it turns to offline by itself once the link ends.
 void ShowInternetState(bool online);
 
 // The progress display takes the help's place. Both paint at once and take no input.

@@ -165,6 +165,8 @@ EFI_STATUS PPPOEService::PublishPppoeData() {
 void PPPOEService::PPPOETimerHandler() {
   if (PPPOEState == State::PadiSent || PPPOEState == State::PadrSent) return RepeatRequest();
   if (PPPOEState == State::InSession) return ppp_.Tick();
+  // A state in which the timer has nothing to do lasts until PPPOE_Stop, which may be long after a PADT.
+  if (std::exchange(idle_state_told_, PPPOEState) == PPPOEState) return;
   DebugPrint("PPPOE Debug Message:strange state %d\n", PPPOEState);
 }
 

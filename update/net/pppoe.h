@@ -6,6 +6,8 @@
 // Discovery asks for the configured service first, and for any service when no concentrator offers that one.
 #pragma once
 
+#include <optional>
+
 #include "update/net/ppp.h"
 #include "update/net/pppoe_port.h"
 #include "update/net/protocols.h"
@@ -51,6 +53,8 @@ class PPPOEService final : public CarrierLink, PppoePort::Listener, PppLink {
   const EFI_HANDLE image_handle_;
   const ConfigPtr& config_;
   State PPPOEState = State::Idle;
+  // The last state that the timer found it had nothing to do in, and said so.
+  std::optional<State> idle_state_told_;
   int retries_ = 0;
   uint32_t host_uniq_ = 0;
   // Empty asks for any service.

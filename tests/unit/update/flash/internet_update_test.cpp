@@ -157,8 +157,9 @@ TEST_F(InternetUpdate, ASessionEndedDuringTheDownloadIsAFailedConnection) {
   EXPECT_FALSE(Shows(u"File not found!"));
 }
 
-// While the update waits for the user, the concentrator ends the session in one of its ways. The next try, from the
-// Internet button or from the offer's OK, asks to log in again and dials afresh.
+// While the update waits for the user, the concentrator ends the session in one of its ways. The Internet button
+// says so once the flash page shows again, and the next try, from that button or from the offer's OK, asks to log in
+// again and dials afresh.
 TEST_F(InternetUpdate, ASessionEndedBetweenTriesIsDialledAgain) {
   constexpr uint8_t kPadi = 0x09, kPadr = 0x19, kPadt = 0xA7;
   Concentrator concentrator(card);
@@ -191,11 +192,14 @@ TEST_F(InternetUpdate, ASessionEndedBetweenTriesIsDialledAgain) {
     const bool at_offer = Shows(u"Latest BIOS file:");
     concentrator.requests.clear();
     ending(concentrator);
-    Settle();
+    Wait(1000);
     EXPECT_FALSE(IsUpdateOnline());
     card.Offer(offered_next, "/new.zip");
     Press(kEnter);
-    if (!at_offer) Click(u"Internet (Online)");
+    if (!at_offer) {
+      EXPECT_TRUE(Shows(u"Internet (Offline)"));
+      Click(u"Internet (Offline)");
+    }
     ASSERT_TRUE(ComesToShow(u"Internet connection type"));
     log_in();
     ASSERT_TRUE(ComesToShow(offered_next > 5009 ? u"Latest BIOS file:" : u"already up to date!"));

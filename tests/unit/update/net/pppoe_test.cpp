@@ -185,6 +185,22 @@ TEST_F(EndedSessionTest, APadtOrATerminateRequestFailsTheDownloadAtOnce) {
   EXPECT_THAT(concentrator_.packets, testing::Contains("c021 06 "));
 }
 
+// The connection stands, with its timer, until the user tries again, which may be much later.
+TEST_F(EndedSessionTest, AnEndedSessionIsLoggedOnce) {
+  for (void (*ending)(Concentrator&) :
+       {+[](Concentrator& c) { c.EndWithPadt(); }, +[](Concentrator& c) { c.EndWithTerminateRequest(); }}) {
+    ASSERT_EQ(ConnectUpdateServer(kLogin), EFI_SUCCESS);
+    ending(concentrator_);
+    machine_.events.Advance(kTimerSecond);
+    ASSERT_TRUE(HasUpdateLinkEnded());
+    const size_t ended = machine_.status_codes.log.size();
+    machine_.events.Advance(60 * kTimerSecond);
+    const std::string after = machine_.status_codes.log.substr(ended);
+    EXPECT_LT(after.size(), 200u) << after.substr(0, 400);
+    StopUpdateLink();
+  }
+}
+
 TEST_F(PppoeTest, TheFirstDeviceIsLetGoBeforeTheSecondIsTried) {
   FakeNetworkCard second;
   Concentrator concentrator(second);
