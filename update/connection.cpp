@@ -44,6 +44,12 @@ EFI_STATUS Noted(EFI_STATUS status, const char* step) {
   return status;
 }
 
+template <typename... Arguments>
+std::nullopt_t Refused(const char* reason, const Arguments&... arguments) {
+  DebugPrint(reason, arguments...);
+  return std::nullopt;
+}
+
 struct DeviceList {
   template <typename Protocol, typename Member>
   DeviceList(Protocol* protocol, Member list, const char* step) {
@@ -209,11 +215,17 @@ EFI_STATUS Connection::ConnectHttp() {
   return status;
 }
 
+// The index says nothing of the length, but the update keeps a path of at most kMaxDownloadPathLength characters.
 std::optional<std::string> DownloadPath(const IdexDataptr& record) {
+  if (record.rom_name.empty()) return Refused("Index: its newest file has no name\n");
   std::u16string path = record.rom_path + u'/' + record.rom_name;
   std::ranges::replace(path, u'\\', u'/');
   const std::string bytes(path.begin(), path.end());
-  if (record.rom_name.empty() || bytes.size() > kMaxDownloadPathLength || !IsRequestWord(bytes)) return std::nullopt;
+  if (bytes.size() > kMaxDownloadPathLength) {
+    return Refused("Index: the path of its newest file has %u characters, more than the %u that the update takes\n",
+                   bytes.size(), kMaxDownloadPathLength);
+  }
+  if (!IsRequestWord(bytes)) return Refused("Index: the path of its newest file cannot be asked for\n");
   return bytes;
 }
 

@@ -130,15 +130,27 @@ TEST_F(ConnectionTest, TheSecondOfExactlyTwoDevicesIsTried) {
   EXPECT_EQ(ConnectUpdateServer(kDhcp), EFI_TIMEOUT);
 }
 
+// The log says why, and of a path that is too long by how much.
 TEST_F(ConnectionTest, AnIndexWithoutASafePathOffersNothing) {
   ASSERT_EQ(ConnectUpdateServer(kDhcp), EFI_SUCCESS);
-  for (const std::string& path : {std::string("none"), std::string("/pub/"), std::string("/a\rX-Evil: 1"),
-                                  std::string("/a HTTP/0.9"), "/" + std::string(99, 'a')}) {
+  const struct {
+    std::string path;
+    const char* logged;
+  } cases[] = {
+      {"none", "has no name"},
+      {"/pub/", "has no name"},
+      {"/a\rX-Evil: 1", "cannot be asked for"},
+      {"/a HTTP/0.9", "cannot be asked for"},
+      {"/pub/" + std::string(95, 'a'), "has 100 characters, more than the 99 that the update takes"},
+  };
+  for (const auto& [path, logged] : cases) {
+    const size_t start = machine_.status_codes.log.size();
     card_.Offer(5010, path);
     EXPECT_FALSE(FetchNewestUpdate(kModel)) << path;
+    EXPECT_THAT(machine_.status_codes.log.substr(start), HasSubstr(logged)) << path;
   }
-  card_.Offer(5010, "/" + std::string(98, 'a'));
-  EXPECT_TRUE(FetchNewestUpdate(kModel));
+  card_.Offer(5010, "/pub/" + std::string(94, 'a'));
+  EXPECT_EQ(FetchNewestUpdate(kModel)->path.size(), 99);
 }
 
 TEST_F(ConnectionTest, ResponsesAreReadHoweverTheyAreCut) {
