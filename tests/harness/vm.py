@@ -1,6 +1,7 @@
 """One running machine."""
 import contextlib
 import re
+import shutil
 import subprocess
 import tempfile
 import time
@@ -11,7 +12,7 @@ from PIL import Image
 from harness import screen_text
 from harness.qmp import Qmp
 from koru.command import ROOT
-from koru.machine import State
+from koru.machine import SECURE_BOOT_VARIABLES, State
 
 # Only a failing test waits this long, so it can be generous to a busy computer.
 TIMEOUT = 120
@@ -63,6 +64,13 @@ class Vm(State):
         self.qmp = None
         self._process = None
         self._log_position = 0
+        self._firmware_options = []
+
+    def enforce_secure_boot(self):
+        """From now on the machine runs the firmware's Secure Boot build, on a new store with its keys enrolled."""
+        shutil.copyfile(SECURE_BOOT_VARIABLES, self.variables.path)
+        self._firmware_options = ["--secure-boot"]
+        return self
 
     def start(self, *board, options=(), qemu=()):
         """`board` names variants; `options` are for tools/vm, and `qemu` for QEMU itself."""
@@ -74,7 +82,7 @@ class Vm(State):
             variants = [f"--board={variant}" for variant in ("trace-keys", *board)]
             self._process = subprocess.Popen(
                 ["setpriv", "--pdeathsig", "KILL", ROOT / "tools/vm", "--headless", "--state", self.folder,
-                 "--qmp", socket, *variants, *options, "--", *qemu], stdin=subprocess.DEVNULL)
+                 "--qmp", socket, *variants, *self._firmware_options, *options, "--", *qemu], stdin=subprocess.DEVNULL)
             self.qmp = self.wait_until(lambda: self._connect(socket), "QEMU to start")
         return self
 

@@ -7,6 +7,7 @@ import struct
 from PIL import Image
 
 from harness import boot_variables as boot
+from harness import setup
 from koru import linux
 from koru.hii import ucs2
 from koru.machine import BUILD
@@ -39,6 +40,21 @@ def test_an_untouched_board_boots_each_drive_in_turn(vm):
     leave_loader(vm, 'USB stick, Boot0003, ""')
     vm.wait_for_log(SETUP_OPENS)
     assert boot.boot_order(vm) == [boot.SATA, boot.NVME, boot.USB]
+
+
+def test_the_firmware_that_enforces_secure_boot_starts_the_signed_board(vm):
+    vm.enforce_secure_boot()
+    setup.enter_setup(vm)
+    setup.select_tab(vm, "Advanced")
+    setup.open_row(vm, "Secure Boot Configuration")
+    vm.wait_for_text("Enabled", setup.FORM)
+    vm.press("esc")
+    setup.select_tab(vm, "Boot", "Advanced")
+    setup.open_row(vm, "Secure Boot")
+    vm.wait_for_text("Keys Can Be Enrolled", setup.FORM)
+    vm.screenshot("secure-boot")
+    # Without keys only "Keys Can Be Enrolled" says Yes.
+    assert abs(vm.find_text("Yes", setup.FORM)[1] - vm.find_text("Active", setup.FORM)[1]) < 10
 
 
 def test_tab_trades_the_logo_for_the_messages(vm):

@@ -1,6 +1,8 @@
 """The QEMU machine that carries the reference board, and the folder that keeps its state."""
 import re
 import shutil
+import subprocess
+import tempfile
 from pathlib import Path
 
 from koru.command import ROOT
@@ -10,6 +12,13 @@ from koru.variable_store import VariableStore
 BUILD = ROOT / "build/firmware"
 FIRMWARE_CODE = "/usr/share/OVMF/OVMF_CODE_4M.fd"
 FIRMWARE_VARIABLES = "/usr/share/OVMF/OVMF_VARS_4M.fd"
+# The same firmware built for Secure Boot, which needs SMM. These variables have Secure Boot on, with a test key in PK,
+# KEK and db whose private half comes with the package, so that the board can be signed and still starts.
+SECURE_BOOT_CODE = "/usr/share/OVMF/OVMF_CODE_4M.secboot.fd"
+SECURE_BOOT_VARIABLES = "/usr/share/OVMF/OVMF_VARS_4M.snakeoil.fd"
+TEST_KEY = "/usr/share/ovmf/PkKek-1-snakeoil.key"
+TEST_CERTIFICATE = "/usr/share/ovmf/PkKek-1-snakeoil.pem"
+TEST_KEY_PASSWORD = "snakeoil"
 
 # A new disk gets what the build left in disks/<name>/.
 DISKS = {"usb": ("KORU USB", 128 * MIB), "sata": ("KORU SATA", 256 * MIB), "nvme": ("KORU NVME", 64 * MIB)}
@@ -42,11 +51,11 @@ class State:
         self.debug_log = self.folder / "debug.log"
         self.serial_log = self.folder / "serial.log"
 
-    def fill(self):
-        """Makes whatever is missing."""
+    def fill(self, variables=FIRMWARE_VARIABLES):
+        """Makes whatever is missing; a new variable store is a copy of `variables`."""
         self.folder.mkdir(parents=True, exist_ok=True)
         if not self.variables.path.exists():
-            shutil.copyfile(FIRMWARE_VARIABLES, self.variables.path)
+            shutil.copyfile(variables, self.variables.path)
         if not self.flash.exists():
             with self.flash.open("wb") as chip:
                 chip.truncate(FLASH_SIZE)
@@ -54,6 +63,18 @@ class State:
             if not (disk := getattr(self, name)).path.exists():
                 disk.create(size, label).copy_in(BUILD / "disks" / name)
         return self
+
+
+def signed_with_test_key(state, image):
+    """A copy of the image in the state folder that the Secure Boot variables' db accepts."""
+    signed = state.folder / f"signed-{Path(image).name}"
+    with tempfile.TemporaryDirectory() as folder:
+        key = Path(folder) / "key.pem"
+        subprocess.run(["openssl", "rsa", "-in", TEST_KEY, "-passin", f"pass:{TEST_KEY_PASSWORD}", "-out", key],
+                       check=True, capture_output=True)
+        subprocess.run(["sbsign", "--key", key, "--cert", TEST_CERTIFICATE, "--output", signed, image],
+                       check=True, capture_output=True)
+    return signed
 
 
 def escaped(value):
@@ -65,15 +86,26 @@ def drive(name, disk):
     return ["-drive", f"if=none,id={name},format=raw,cache=unsafe,file={escaped(disk.path)}"]
 
 
-def qemu_command(state, board=(), display="1024x768", application=None, link=None):
-    """`link` is the loopback port at the other end of the network cable."""
+def firmware_options(secure_boot):
+    """The firmware's code is pflash unit 0. The Secure Boot build keeps its variables where only SMM may write them."""
+    if not secure_boot:
+        return ["-machine", "q35", "-drive", f"if=pflash,format=raw,readonly=on,file={FIRMWARE_CODE}"]
+    return ["-machine", "q35,smm=on", "-global", "driver=cfi.pflash01,property=secure,value=on",
+            "-drive", f"if=pflash,format=raw,readonly=on,file={SECURE_BOOT_CODE}"]
+
+
+def qemu_command(state, board=(), display="1024x768", application=None, link=None, secure_boot=False):
+    """`link` is the loopback port at the other end of the network cable. With Secure Boot the image is signed first."""
     network = f"socket,connect=127.0.0.1:{link}" if link else "user,restrict=on"
+    application = application or BUILD / "ReferenceBoard.efi"
+    if secure_boot:
+        application = signed_with_test_key(state, application)
     return [
-        "qemu-system-x86_64", "-name", "Koru Setup", "-nodefaults", "-machine", "q35", "-m", "1024",
+        "qemu-system-x86_64", "-name", "Koru Setup", "-nodefaults", "-m", "1024",
         "-accel", "tcg,tb-size=128", "-cpu", "EPYC-Rome,check=off", "-rtc", "base=localtime",
-        "-drive", f"if=pflash,format=raw,readonly=on,file={FIRMWARE_CODE}",
+        *firmware_options(secure_boot),
         "-drive", f"if=pflash,format=raw,cache=unsafe,file={escaped(state.variables.path)}",
-        "-kernel", str(application or BUILD / "ReferenceBoard.efi"),
+        "-kernel", str(application),
         "-fw_cfg", f"name=opt/koru/board,string={escaped(' '.join(board))} ",
         *DISPLAYS[display],
         "-device", "qemu-xhci,id=xhci", "-device", "usb-tablet",
