@@ -9,6 +9,7 @@ from koru.peer import ACCOUNT, FIXED_ADDRESSES, PASSWORD, SAMPLE_IMAGE, archive
 DIALOG = (200, 229, 860, 400)
 INTERNET_BUTTON = (180, 249)
 PATH_LINE = (40, 170, 980, 200)
+INTERNET_LABEL = (90, 230, 270, 268)
 DHCP, PPPOE, FIXED_IP = range(3)
 ETHERNET_HEADER, TCP, HTTP_PORT, FIN = 14, 6, 80, 0x01
 DISCOVERY_STAGE, PADT = b"\x88\x63", 0xA7
@@ -144,7 +145,8 @@ def test_servers_that_end_connections_serve_the_update(vm, peer):
 
 def test_a_session_ended_between_tries_is_dialled_again(vm, peer):
     """The concentrator ends the session while the update waits for the user: after a download with a PADT, and at
-    the offer with LCP alone, its PADT lost. The next try asks to log in and starts with discovery."""
+    the offer with LCP alone, its PADT lost. The Internet button turns offline, and the next try asks to log in and
+    starts with discovery."""
     dropping_padts = []
 
     def lose(frame, from_peer):
@@ -179,7 +181,16 @@ def test_a_session_ended_between_tries_is_dialled_again(vm, peer):
         peer.run("ppp_options require-chap idle 15")
         peer.run("killall -KILL pppd")
 
-    next_try_logs_in_again(kill_pppd, "PPPOEReceivePADT", lambda: vm.click(*INTERNET_BUTTON))
+    # The button says so before the next try, and the ended session is logged once, not at every tick of the timer.
+    def offline_then_try():
+        vm.move(600, 700)
+        vm.wait_for_text("Internet (Offline)", INTERNET_LABEL)
+        time.sleep(3)
+        assert vm.log[ended_at:].count("strange state") <= 1
+        vm.click(*INTERNET_BUTTON)
+
+    ended_at = len(vm.log)
+    next_try_logs_in_again(kill_pppd, "PPPOEReceivePADT", offline_then_try)
     dropping_padts.append(True)
     next_try_logs_in_again(lambda: None, "received LCP code is 5", lambda: vm.press("enter"))
     assert "lack of activity" in peer.log

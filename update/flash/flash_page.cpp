@@ -4,6 +4,7 @@
 #include "app/entry/update_capsule.h"
 #include "app/features.h"
 #include "app/layout/layout_tree.h"
+#include "app/layout/layout_widgets.h"
 #include "engine/hii/hii_strings.h"
 #include "gui/controls/progress_bar.h"
 #include "gui/event_loop.h"
@@ -219,7 +220,10 @@ void ShowInternetState(bool online) {
   CEventLoop& loop = CEventLoop::Instance();
   loop.RemoveTickClient(&gLinkWatch);
   if (online && gFlashPage) loop.AddTickClient(&gLinkWatch, LinkWatch::kMilliseconds);
-  SetNodeText(FindLayoutNodeByStyleId(gFlashPage, kInternet), online ? Str::InternetOnline : Str::InternetOffline);
+  LayoutNode* button = FindLayoutNodeByStyleId(gFlashPage, kInternet);
+  SetNodeText(button, online ? Str::InternetOnline : Str::InternetOffline);
+  // The page may be in front, with nothing else to bring the change to the screen.
+  ProcessLayoutUpdates(button);
 }
 
 void ShowFlashProgressPage() {

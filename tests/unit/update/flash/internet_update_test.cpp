@@ -157,9 +157,8 @@ TEST_F(InternetUpdate, ASessionEndedDuringTheDownloadIsAFailedConnection) {
   EXPECT_FALSE(Shows(u"File not found!"));
 }
 
-// While the update waits for the user, the concentrator ends the session in one of its ways. The Internet button
-// says so once the flash page shows again, and the next try, from that button or from the offer's OK, asks to log in
-// again and dials afresh.
+// While the update waits for the user, the concentrator ends the session in one of its ways. The Internet button says
+// so at once, and the next try, from that button or from the offer's OK, asks to log in again and dials afresh.
 TEST_F(InternetUpdate, ASessionEndedBetweenTriesIsDialledAgain) {
   constexpr uint8_t kPadi = 0x09, kPadr = 0x19, kPadt = 0xA7;
   Concentrator concentrator(card);
@@ -191,12 +190,17 @@ TEST_F(InternetUpdate, ASessionEndedBetweenTriesIsDialledAgain) {
     SCOPED_TRACE(end);
     const bool at_offer = Shows(u"Latest BIOS file:");
     concentrator.requests.clear();
+    card.Offer(offered_next, "/new.zip");
+    if (!at_offer) {
+      Press(kEnter);
+      EXPECT_TRUE(Shows(u"Internet (Online)"));
+    }
     ending(concentrator);
     Wait(1000);
     EXPECT_FALSE(IsUpdateOnline());
-    card.Offer(offered_next, "/new.zip");
-    Press(kEnter);
-    if (!at_offer) {
+    if (at_offer) {
+      Press(kEnter);
+    } else {
       EXPECT_TRUE(Shows(u"Internet (Offline)"));
       Click(u"Internet (Offline)");
     }
