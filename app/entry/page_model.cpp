@@ -45,7 +45,7 @@ bool LoadFormsAndValues() {
   CallAllInteractiveCallbacks(CALLBACK_ACTION_FORM_OPEN);
   if (EFI_ERROR(InitDefaults()) || EFI_ERROR(CacheBuild(&gOptimalCache))) return false;
   CallAllInteractiveCallbacks(CALLBACK_ACTION_RETRIEVE);
-  ForgetChangesToldToDrivers();
+  ForgetSubmitRequests();
   KeepShownDriverStores();
   return true;
 }

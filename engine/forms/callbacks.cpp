@@ -10,6 +10,7 @@
 #include "engine/hii/config_routing.h"
 #include "engine/hii/hii_strings.h"
 #include "engine/security/passwords.h"
+#include "engine/settings/save.h"
 #include "engine/settings/variable_cache.h"
 #include "engine/setup_ui.h"
 #include "platform/base/guards.h"
@@ -39,7 +40,7 @@ class Snapshot {
 
 Snapshot gValueSnapshot;
 Snapshot gStringSnapshot;
-std::vector<EFI_HII_HANDLE> gToldOfChange;
+std::vector<EFI_HII_HANDLE> gAskedToSubmit;
 
 struct SpareString {
   EFI_HII_HANDLE handle;
@@ -140,6 +141,9 @@ class QuestionCall {
         encoded_(op_.Code() == EFI_IFR_PASSWORD_OP && IsEncodedPasswordControl(control)) {}
 
   EFI_STATUS Run(EFI_BROWSER_ACTION action, const SecretBuffer& old_value, SecretBuffer typed_password) {
+    const ScopedValue changing(gBytesBeingChanged, action == EFI_BROWSER_ACTION_CHANGING
+                                                       ? QuestionBytes{control_.VariableId, offset_, width_}
+                                                       : gBytesBeingChanged);
     if (!ReadValue(std::move(typed_password))) return EFI_OUT_OF_RESOURCES;
     if (old_value) Write(old_value);
     if (!FillArgument()) return EFI_OUT_OF_RESOURCES;
@@ -219,6 +223,17 @@ class QuestionCall {
   std::optional<ScratchString> text_;
 };
 
+// A driver's answer to a change or to a request for its defaults is the user's; to the others, its own value.
+bool AnswersWithOwnValue(CALLBACK_ACTION action) {
+  return action == CALLBACK_ACTION_RETRIEVE || action == CALLBACK_ACTION_FORM_OPEN ||
+         action == CALLBACK_ACTION_FORM_CLOSE;
+}
+
+bool AsksToSubmit(EFI_BROWSER_ACTION_REQUEST request) {
+  return request == EFI_BROWSER_ACTION_REQUEST_SUBMIT || request == EFI_BROWSER_ACTION_REQUEST_FORM_SUBMIT_EXIT ||
+         request == EFI_BROWSER_ACTION_REQUEST_FORM_APPLY;
+}
+
 EFI_STATUS CallDriver(EFI_HII_CONFIG_ACCESS_PROTOCOL& access, EFI_HII_HANDLE handle, EFI_BROWSER_ACTION action,
                       EFI_QUESTION_ID question_id, uint8_t type, EFI_IFR_TYPE_VALUE* value,
                       EFI_BROWSER_ACTION_REQUEST& request) {
@@ -249,10 +264,10 @@ EFI_STATUS CallFormCallback(const CONTROL_INFO& control, EFI_QUESTION_ID questio
   const auto browser_action = ToBrowserAction(action);
   if (!browser_action) return EFI_UNSUPPORTED;
   if (control.Handle == kOwnHiiHandle) return EFI_SUCCESS;
-  if (action == CALLBACK_ACTION_CHANGING && !WasDriverToldOfChange(control.Handle))
-    gToldOfChange.push_back(control.Handle);
 
   const ScopedValue context(gCallbackContext, {control.Handle, control.VariableId});
+  std::optional<DriverAnswer> own_answer;
+  if (AnswersWithOwnValue(action)) own_answer.emplace(control.VariableId);
   if (action == CALLBACK_ACTION_FORM_OPEN) {
     EFI_IFR_TYPE_VALUE none{.ref = {}};
     return InvokeConfigAccessCallback(control.Handle, question_id, EFI_IFR_TYPE_UNDEFINED, &none, *browser_action);
@@ -295,17 +310,18 @@ EFI_STATUS InvokeConfigAccessCallback(EFI_HII_HANDLE handle, EFI_QUESTION_ID que
   EFI_BROWSER_ACTION_REQUEST request = EFI_BROWSER_ACTION_REQUEST_NONE;
   if (!EFI_ERROR(status)) status = CallDriver(*access, handle, action, question_id, type, value, request);
   if (EFI_ERROR(status)) return status;
+  if (AsksToSubmit(request) && !DidDriverAskToSubmit(handle)) gAskedToSubmit.push_back(handle);
   status = FinishDynamicUpdate();
   return request == EFI_BROWSER_ACTION_REQUEST_NONE ? status : HandleBrowserActionRequest(request);
 }
 
-bool WasDriverToldOfChange(EFI_HII_HANDLE handle) {
-  return std::ranges::find(gToldOfChange, handle) != gToldOfChange.end();
+bool DidDriverAskToSubmit(EFI_HII_HANDLE handle) {
+  return std::ranges::find(gAskedToSubmit, handle) != gAskedToSubmit.end();
 }
 
-void ForgetChangesToldToDrivers(std::span<const EFI_HII_HANDLE> still_told) {
-  std::erase_if(gToldOfChange, [still_told](EFI_HII_HANDLE handle) {
-    return std::ranges::find(still_told, handle) == still_told.end();
+void ForgetSubmitRequests(std::span<const EFI_HII_HANDLE> still_asking) {
+  std::erase_if(gAskedToSubmit, [still_asking](EFI_HII_HANDLE handle) {
+    return std::ranges::find(still_asking, handle) == still_asking.end();
   });
 }
 

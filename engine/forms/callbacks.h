@@ -25,6 +25,16 @@ enum CALLBACK_ACTION : uint32_t {
 // Set by whoever discards the form's values on a driver's request, so that the callback's value is not stored after.
 inline bool gDiscardCallbackValue = false;
 
+// The bytes of the question whose change its driver is being told of, while it is: what the driver writes there is
+// still the user's change.
+struct QuestionBytes {
+  uint32_t variable_id = UINT32_MAX;
+  size_t offset = 0;
+  size_t width = 0;
+  bool Holds(uint32_t id, size_t index) const { return id == variable_id && index >= offset && index - offset < width; }
+};
+inline QuestionBytes gBytesBeingChanged;
+
 // Both keep something only for an interactive control, until the next CallFormCallback. Null drops the snapshot.
 void SaveControlValueSnapshot(const CONTROL_INFO* control);
 // The password as it was typed.
@@ -42,11 +52,11 @@ EFI_STATUS CallQuestionCallback(EFI_HII_HANDLE handle, EFI_QUESTION_ID question_
 EFI_STATUS InvokeConfigAccessCallback(EFI_HII_HANDLE handle, EFI_QUESTION_ID question_id, uint8_t type,
                                       EFI_IFR_TYPE_VALUE* value, EFI_BROWSER_ACTION action);
 
-// Whether the driver has had a CHANGING callback for any of its questions since setup opened or since a save
+// Whether a callback of the driver asked for its values to be submitted or applied since setup opened or since a save
 // routed its stores.
-bool WasDriverToldOfChange(EFI_HII_HANDLE handle);
+bool DidDriverAskToSubmit(EFI_HII_HANDLE handle);
 // At the opening of setup, and after a save for every driver but those whose stores refused it.
-void ForgetChangesToldToDrivers(std::span<const EFI_HII_HANDLE> still_told = {});
+void ForgetSubmitRequests(std::span<const EFI_HII_HANDLE> still_asking = {});
 
 // The string ids kept for passing texts to a package list's driver are void once the list is gone.
 void ForgetScratchStrings(EFI_HII_HANDLE handle);

@@ -10,6 +10,7 @@
 #include "engine/hii/config_strings.h"
 #include "engine/hii/hii_protocols.h"
 #include "engine/service_dialogs.h"
+#include "engine/settings/save.h"
 #include "engine/settings/variable_cache.h"
 #include "engine/setup_data.h"
 #include "engine/setup_ui.h"
@@ -135,7 +136,9 @@ EFI_STATUS BrowserCallback(const EFI_FORM_BROWSER2_PROTOCOL*, size_t* results_si
   if (!cached) return EFI_SUCCESS;
   if (info->Has(kVariableNameValue)) return EFI_UNSUPPORTED;
   if (retrieve) return RetrieveBrowserData(*info, std::move(cached), *results_size, results);
-  return SetBrowserData(*id, info->Size ? info->Size : cached.size(), results);
+  const EFI_STATUS status = SetBrowserData(*id, info->Size ? info->Size : cached.size(), results);
+  KeepWhatTheDriverWrote(*id, cached);
+  return status;
 }
 
 }  // namespace

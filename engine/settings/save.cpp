@@ -60,13 +60,36 @@ bool IsDriverStore(uint32_t id) {
   return id >= gSetupData.Variables.size() && !IsEngineVariable(id, *GetVariableInfo(id));
 }
 
+// While values are loaded from another cache, what a driver writes is a default that the user asked for.
+bool gLoadingValues = false;
+
+// What a driver leaves behind a text's terminator is no part of the text.
+bool HoldSameValue(const CONTROL_INFO& control, ByteSpan first, ByteSpan second) {
+  if (control.Type == ControlType::String || control.Type == ControlType::Password) {
+    return Ucs2FieldText(first) == Ucs2FieldText(second);
+  }
+  return std::ranges::equal(first, second);
+}
+
+// A value that its driver refused, or that was changed and changed back, is where the driver left it.
+bool HoldsValueItsDriverDidNotGive(uint32_t id) {
+  if (id >= gShownDriverStores.size() || !gShownDriverStores[id]) return true;
+  const ByteSpan given = gShownDriverStores[id];
+  bool moved = false;
+  ForEachLiveControl([&](const CONTROL_INFO& control) {
+    if (moved || control.VariableId != id) return;
+    const ByteSpan now = GetQuestionBytes(control, ByteSpan(gCurrentCache[id]));
+    const ByteSpan then = GetQuestionBytes(control, given);
+    moved = now.size() != then.size() || !HoldSameValue(control, now, then);
+  });
+  return moved;
+}
+
 // Some drivers take every RouteConfig as an order to act: the HTTP boot driver adds one more boot option each time.
-// So such a store goes to its driver only when its value has moved, or when a callback told the driver of a change
-// that it may keep to itself until it is routed.
+// So such a store goes to its driver only when one of its questions holds another value than the one that the driver
+// gave, or when a callback of the driver asked for its values to be submitted.
 bool IsUntouchedDriverStore(uint32_t id) {
-  if (!IsDriverStore(id) || WasDriverToldOfChange(GetVariableInfo(id)->Handle)) return false;
-  return id < gShownDriverStores.size() && gShownDriverStores[id] &&
-         std::ranges::equal(gShownDriverStores[id], gCurrentCache[id]);
+  return IsDriverStore(id) && !DidDriverAskToSubmit(GetVariableInfo(id)->Handle) && !HoldsValueItsDriverDidNotGive(id);
 }
 
 // The special questions, such as the numbered slots of an option order, have no prompt of their own.
@@ -80,14 +103,6 @@ bool DiffersAt(const CONTROL_INFO& control, ByteSpan cached, ByteSpan stored) {
   if (value.empty()) return false;
   const ByteSpan kept = GetQuestionBytes(control, stored);
   return kept.empty() || !std::ranges::equal(value, kept);
-}
-
-// What a driver leaves behind a text's terminator is no part of the text.
-bool HoldSameValue(const CONTROL_INFO& control, ByteSpan first, ByteSpan second) {
-  if (control.Type == ControlType::String || control.Type == ControlType::Password) {
-    return Ucs2FieldText(first) == Ucs2FieldText(second);
-  }
-  return std::ranges::equal(first, second);
 }
 
 // A driver may take what is routed to it and give back something else: the iSCSI driver keeps an attempt's settings
@@ -252,6 +267,41 @@ void KeepShownDriverStore(uint32_t id) {
   gShownDriverStores[id] = Buffer::CopyOf(gCurrentCache[id]);
 }
 
+namespace {
+
+const Buffer* FindGivenStore(uint32_t id) {
+  if (gLoadingValues || id >= gShownDriverStores.size() || !gShownDriverStores[id] || id >= gCurrentCache.size()) {
+    return nullptr;
+  }
+  return &gShownDriverStores[id];
+}
+
+// The bytes that the driver wrote where the store held what it gave; `given` is what it gave until then.
+void KeepDriverBytes(uint32_t id, ByteSpan before, ByteSpan given) {
+  Buffer& kept = gShownDriverStores[id];
+  const ByteSpan now = gCurrentCache[id];
+  for (size_t index = 0; index < std::min({kept.size(), given.size(), before.size(), now.size()}); ++index) {
+    if (before[index] == given[index] && !gBytesBeingChanged.Holds(id, index)) kept[index] = now[index];
+  }
+}
+
+}  // namespace
+
+void KeepWhatTheDriverWrote(uint32_t id, ByteSpan before) {
+  if (const Buffer* given = FindGivenStore(id)) KeepDriverBytes(id, before, Buffer::CopyOf(*given));
+}
+
+DriverAnswer::DriverAnswer(uint32_t id) : id_(id) {
+  if (const Buffer* given = FindGivenStore(id)) {
+    before_ = Buffer::CopyOf(gCurrentCache[id]);
+    given_ = Buffer::CopyOf(*given);
+  }
+}
+
+DriverAnswer::~DriverAnswer() {
+  if (before_ && given_ && FindGivenStore(id_)) KeepDriverBytes(id_, before_, given_);
+}
+
 UnsavedVariables WriteAllSettings() {
   SignalProtocolEvent(ENGINE_EVENT_BEFORE_SAVE);
   if (const auto marker = FindVariableInfoByKind(kSettingsChangedVarStoreId); marker && gSettingsModified) {
@@ -260,12 +310,12 @@ UnsavedVariables WriteAllSettings() {
   }
 
   UnsavedVariables unsaved = CommitDeletedOptions();
-  // A driver whose store refused the routing is still to be told at the next save.
+  // A driver whose store refused the routing still asks for it at the next save.
   std::vector<EFI_HII_HANDLE> refused;
   for (uint32_t id = 0; id < gCurrentCache.size(); ++id) {
     if (!SaveVariable(id, unsaved) && IsDriverStore(id)) refused.push_back(GetVariableInfo(id)->Handle);
   }
-  ForgetChangesToldToDrivers(refused);
+  ForgetSubmitRequests(refused);
   gSavedLanguage = NvramReadVariable(VARIABLE_ID_LANGUAGE);
 
   CallHook(HOOK_AFTER_SAVE);
@@ -361,6 +411,7 @@ void LoadValuesFromCache(const VARIABLE_CACHE& source, const MessageTemplate* co
   const CurrentBootOptionKeeper current_option;
   {
     const ScopedValue in_callback(gInFormCallback, true);
+    const ScopedValue loading(gLoadingValues, true);
     ForEachLiveControl([&](const CONTROL_INFO& control) { LoadControlValue(source, control); });
     SignalProtocolEvent(ENGINE_EVENT_AFTER_LOAD_VALUES);
   }

@@ -40,11 +40,31 @@ void ForgetUserChanges();
 // holds something else.
 void StoreBesideSettings(const char16_t* name, const EFI_GUID& guid, ByteSpan value, UnsavedVariables& unsaved);
 
-// A save routes a store that only another driver's forms declare when its value has moved from the one kept here, or
-// when its driver was told of a change; some drivers act on every RouteConfig. Setup keeps every such store once it
-// has opened, after the drivers' open and retrieve callbacks, and one store when its form set comes later.
+// A save routes a store that only another driver's forms declare when one of its questions holds another value than
+// the one that its driver gave, or when a callback of the driver asked for a submit; some drivers act on every
+// RouteConfig. What the driver gave is kept here: every such store once setup has opened, after the drivers' open and
+// retrieve callbacks, one store when its form set comes later or when a save has routed it, and what the driver wrote
+// into the store from its callbacks since.
 void KeepShownDriverStores();
 void KeepShownDriverStore(uint32_t id);
+// After a driver's callback wrote into its store, which held `before`. Only the bytes that still held what the driver
+// gave are its own: where the user's change lies, a driver that writes its whole store back only carries that change,
+// and so it does in the question whose change it is told of. Nothing is kept while the values are loaded from another
+// cache.
+void KeepWhatTheDriverWrote(uint32_t id, ByteSpan before);
+// Around a callback whose answer is the driver's own value, as at a retrieve: what the store holds afterwards where it
+// held what the driver gave is what the driver gave.
+class DriverAnswer {
+ public:
+  explicit DriverAnswer(uint32_t id);
+  DriverAnswer(const DriverAnswer&) = delete;
+  ~DriverAnswer();
+
+ private:
+  uint32_t id_;
+  Buffer before_;
+  Buffer given_;
+};
 
 // Asks first when `confirm` is given. False when the user or a form's check refuses, or a change was not written.
 bool SaveChanges(const MessageTemplate* confirm);

@@ -154,7 +154,7 @@ void FormsRig::EnterSetup() {
   BuildDynamicPages();
   InitDefaults();
   CacheBuild(&gOptimalCache);
-  ForgetChangesToldToDrivers();
+  ForgetSubmitRequests();
   KeepShownDriverStores();
 }
 

@@ -48,7 +48,7 @@ void EnterSetup() {
   InitDefaults();
   CacheBuild(&gOptimalCache);
   CallAllInteractiveCallbacks(CALLBACK_ACTION_RETRIEVE);
-  ForgetChangesToldToDrivers();
+  ForgetSubmitRequests();
   KeepShownDriverStores();
   // Several drivers fill their forms in when they are opened.
   ApplyPackageNotifications();

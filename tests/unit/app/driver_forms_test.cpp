@@ -432,10 +432,13 @@ TEST_F(DriverForms, ASaveRoutesOnlyTheStoresThatSomethingChanged) {
   // Like the HTTP boot driver, which adds a boot option at every RouteConfig.
   int routes = 0;
   driver.on_route = [&routes] { ++routes; };
-  // What an owner answers at the page's retrieve is how the page starts, not a change.
+  // What an owner answers at the page's retrieve is how the page starts, not a change. It refuses a speed above 150
+  // by its status, and one above 100 by putting back what the question held.
   driver.on_callback = [](const auto& call) {
-    if (call.action == EFI_BROWSER_ACTION_RETRIEVE && call.question == 1) call.value->u8 = 9;
-    return EFI_SUCCESS;
+    if (call.action == EFI_BROWSER_ACTION_RETRIEVE && call.question == 1) call.value->u8 = 13;
+    if (call.action != EFI_BROWSER_ACTION_CHANGING || call.question != 1) return EFI_SUCCESS;
+    if (call.value->u8 > 100 && call.value->u8 <= 150) call.value->u8 = 13;
+    return call.value->u8 > 150 ? EFI_INVALID_PARAMETER : EFI_SUCCESS;
   };
   const auto saving_a_board_setting_routes = [&](const std::function<void()>& on_the_page) {
     OpenPath({u"Advanced", u"Adapter"});
@@ -472,6 +475,14 @@ TEST_F(DriverForms, ASaveRoutesOnlyTheStoresThatSomethingChanged) {
        },
        false},
       {"a change", [&] { Activate(u"Extra"); }, true},
+      {"a change that the owner refused", [&] { Enter(u"Speed", u"153"); }, false},
+      {"a change that the owner put back", [&] { Enter(u"Speed", u"103"); }, false},
+      {"a change changed back",
+       [&] {
+         Enter(u"Speed", u"53");
+         Enter(u"Speed", u"13");
+       },
+       false},
       {"a change through the callback", [&] { Enter(u"Speed", u"53"); }, true},
       {"nothing after a callback in the run before", [] {}, false},
   };

@@ -148,6 +148,8 @@ TEST_F(Callbacks, EveryCallIntoADriverMayUseTheBrowser) {
   set_data();
   EXPECT_EQ(CallQuestionCallback(driver.handle, 9, 1), EFI_SUCCESS);
   EXPECT_EQ(Value(1), 7u);
+  // What the driver wrote is no change of the user's, so something else has to be routed.
+  SetValue(1, 8);
   WriteAllSettings();
   EXPECT_THAT(results, ElementsAre(EFI_UNSUPPORTED, EFI_SUCCESS, EFI_SUCCESS));
 }

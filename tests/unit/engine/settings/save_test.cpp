@@ -5,6 +5,7 @@
 #include "engine/boot/boot_options.h"
 #include "engine/boot/legacy_order.h"
 #include "engine/forms/callbacks.h"
+#include "engine/hii/config_routing.h"
 #include "engine/security/passwords.h"
 #include "engine/settings/order_slots.h"
 #include "tests/support/forms_rig.h"
@@ -60,7 +61,8 @@ TEST_F(Save, WritesEverythingAndNamesOnlyTheChangesThatWereLost) {
   EXPECT_EQ(machine.protocols.TimesInstalled(ENGINE_EVENT_AFTER_SAVE), 2u);
 }
 
-TEST_F(Save, AnotherDriversStoreIsRoutedOnlyAfterSomethingHappenedToIt) {
+// A driver that was only called keeps its store; one that asks for a submit has it routed at the next save.
+TEST_F(Save, AnotherDriversStoreIsRoutedWhenAValueMovedOrItsDriverAskedForIt) {
   Load({Numeric({1}), Action({2, 0, EFI_IFR_FLAG_CALLBACK})});
   const auto routes_after_saving = [this](uint8_t value) {
     SetValue(1, value);
@@ -71,7 +73,38 @@ TEST_F(Save, AnotherDriversStoreIsRoutedOnlyAfterSomethingHappenedToIt) {
   EXPECT_EQ(routes_after_saving(1), 1u);
   EXPECT_EQ(routes_after_saving(0), 2u);
   CallFormCallback(Control(2), 2, CALLBACK_ACTION_CHANGING);
+  EXPECT_EQ(routes_after_saving(0), 2u);
+  driver.on_callback = [](const ScriptedFormDriver::Call& call) {
+    *call.request = EFI_BROWSER_ACTION_REQUEST_SUBMIT;
+    return EFI_SUCCESS;
+  };
+  CallFormCallback(Control(2), 2, CALLBACK_ACTION_CHANGING);
   EXPECT_EQ(routes_after_saving(0), 3u);
+  EXPECT_EQ(routes_after_saving(0), 3u);
+}
+
+// A driver's own writes from its callbacks are what it gave, but not where the user's change lies: not in the question
+// whose change it is told of, even when it writes its whole store.
+TEST_F(Save, WhatADriverWritesFromItsCallbacksIsNoChangeOfTheUsers) {
+  Load({Numeric({1, 0, EFI_IFR_FLAG_CALLBACK}), Numeric({2, 1})});
+  driver.on_callback = [](const ScriptedFormDriver::Call& call) {
+    if (call.action == EFI_BROWSER_ACTION_RETRIEVE) HiiSetBrowserData(Code(96, 7), kStoreGuid, u"Config");
+    // Here it writes the value that it is told, as a whole store.
+    if (call.action == EFI_BROWSER_ACTION_CHANGING) HiiSetBrowserData(Code(96, call.value->u8), kStoreGuid, u"Config");
+    return EFI_SUCCESS;
+  };
+  CallAllInteractiveCallbacks(CALLBACK_ACTION_RETRIEVE);
+  EXPECT_EQ(Value(2), 7u);
+  WriteAllSettings();
+  EXPECT_THAT(machine.config_routing.routed, IsEmpty());
+
+  SaveControlValueSnapshot(&Control(1));
+  SetValue(1, 20);
+  CallFormCallback(Control(1), 1, CALLBACK_ACTION_CHANGING);
+  WriteAllSettings();
+  EXPECT_EQ(machine.config_routing.routed.size(), 1u);
+  EXPECT_EQ(driver.store[0], 20);
+  EXPECT_EQ(driver.store[1], 20);
 }
 
 TEST_F(Save, DisabledSlotsBecomeInactiveOptions) {
