@@ -128,6 +128,32 @@ def test_a_look_at_the_http_boot_page_and_a_saved_board_setting_leave_the_boot_o
     assert boot_variables.boot_options(vm) == before
 
 
+def test_a_boot_uri_that_the_http_boot_driver_refused_leaves_the_boot_options_alone(vm):
+    """The driver answers an unsupported URI with a box of its own and an empty field, as its store held it."""
+    setup.enter_setup(vm)
+    setup.select_tab(vm, "Advanced")
+    setup.open_row(vm, "HTTP Boot Configuration")
+    setup.focus_row(vm, "Boot URI")
+    vm.type("ftp://10.0.2.2/x").press("enter", wait=False)
+    vm.wait_for_pixel(512, 350, TEXT_POPUP_BLUE)
+    vm.screenshot("unsupported-uri")
+    vm.press("enter", wait=False)
+    vm.wait_until(lambda: vm.screenshot().getpixel((512, 350)) != TEXT_POPUP_BLUE, "the driver's box to close")
+    setup.wait_until_still(vm)
+    assert not vm.find_text("ftp", setup.FORM)
+    vm.press("esc")
+    setup.select_tab(vm, "Boot", "Advanced")
+    switch_fast_boot_on(vm)
+    before = boot_variables.boot_options(vm)
+    vm.press("f10")
+    vm.wait_for_text("Fast Boot [Disabled]->[Enabled]", dialogs.BAND)
+    assert not vm.find_text("Boot URI", dialogs.BAND)
+    vm.press("enter", wait=False)
+    vm.wait_for_reset()
+    vm.wait_for_log("board: waiting for a key")
+    assert boot_variables.boot_options(vm) == before
+
+
 def add_iscsi_attempt(vm):
     """Attempt 1, with 3 connection retries, stored by the button on its page as the driver asks."""
     setup.select_tab(vm, "Advanced")
