@@ -229,10 +229,8 @@ bool AnswersWithOwnValue(CALLBACK_ACTION action) {
          action == CALLBACK_ACTION_FORM_CLOSE;
 }
 
-bool AsksToSubmit(EFI_BROWSER_ACTION_REQUEST request) {
-  return request == EFI_BROWSER_ACTION_REQUEST_SUBMIT || request == EFI_BROWSER_ACTION_REQUEST_FORM_SUBMIT_EXIT ||
-         request == EFI_BROWSER_ACTION_REQUEST_FORM_APPLY;
-}
+// The requests to apply or submit one form save its page at once, and leave nothing for the next save.
+bool AsksToSubmit(EFI_BROWSER_ACTION_REQUEST request) { return request == EFI_BROWSER_ACTION_REQUEST_SUBMIT; }
 
 EFI_STATUS CallDriver(EFI_HII_CONFIG_ACCESS_PROTOCOL& access, EFI_HII_HANDLE handle, EFI_BROWSER_ACTION action,
                       EFI_QUESTION_ID question_id, uint8_t type, EFI_IFR_TYPE_VALUE* value,

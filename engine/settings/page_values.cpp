@@ -74,7 +74,12 @@ EFI_STATUS SavePageValues(uint32_t page_index) {
     if (!updated) return EFI_OUT_OF_RESOURCES;
     CopyRanges(variable.ranges, gCurrentCache[variable.id], updated);
     const EFI_STATUS status = StoreVariable(variable.id, updated);
-    if (EFI_ERROR(status) && !std::ranges::equal(stored, updated)) result = status;
+    if (EFI_ERROR(status) && !std::ranges::equal(stored, updated)) {
+      result = status;
+      continue;
+    }
+    // What the page routed to its driver is no change for the next save.
+    for (const ValueRange& range : variable.ranges) KeepShownDriverBytes(variable.id, range.offset, range.width);
   }
   return result;
 }

@@ -267,6 +267,14 @@ void KeepShownDriverStore(uint32_t id) {
   gShownDriverStores[id] = Buffer::CopyOf(gCurrentCache[id]);
 }
 
+void KeepShownDriverBytes(uint32_t id, size_t offset, size_t width) {
+  if (id >= gShownDriverStores.size() || !gShownDriverStores[id] || id >= gCurrentCache.size()) return;
+  Buffer& kept = gShownDriverStores[id];
+  const ByteSpan now = gCurrentCache[id];
+  if (offset + width > kept.size() || offset + width > now.size()) return;
+  std::copy_n(&now[offset], width, &kept[offset]);
+}
+
 namespace {
 
 const Buffer* FindGivenStore(uint32_t id) {

@@ -47,6 +47,8 @@ void StoreBesideSettings(const char16_t* name, const EFI_GUID& guid, ByteSpan va
 // into the store from its callbacks since.
 void KeepShownDriverStores();
 void KeepShownDriverStore(uint32_t id);
+// After one page of the store was saved: those bytes, as the cache holds them.
+void KeepShownDriverBytes(uint32_t id, size_t offset, size_t width);
 // After a driver's callback wrote into its store, which held `before`. Only the bytes that still held what the driver
 // gave are its own: where the user's change lies, a driver that writes its whole store back only carries that change,
 // and so it does in the question whose change it is told of. Nothing is kept while the values are loaded from another

@@ -228,6 +228,14 @@ TEST_F(DriverForms, TheFormRequestsSaveOrDiscardAndMayLeave) {
     if (leaves) Activate(u"Adapter");
     EXPECT_EQ(ShownValue(u"Speed"), Format(u"%d", driver.store[0])) << request;
   }
+  // What the page saved, or dropped, is no change for a later save of the whole setup.
+  int routes = 0;
+  driver.on_route = [&routes] { ++routes; };
+  OpenPath({u"Boot", u"Fast Boot"});
+  Press(fake::ScanKey(SCAN_F10));
+  Press(fake::kEnter);
+  EXPECT_EQ(outcome, fake::Outcome::Reset);
+  EXPECT_EQ(routes, 0);
 }
 
 TEST_F(DriverForms, ARequestToLeaveSetupIsPutToTheUser) {
