@@ -33,6 +33,9 @@ void OpenFormPage(uint32_t page_index);
 // A form set was parsed into the live tables: built form pages must look their page and control records up again.
 void RebindLayoutTrees();
 
+// A form set published while setup is open gave this variable its value: the change list starts from there.
+void AdoptPublishedStore(uint32_t variable_id);
+
 // The page is about to be removed: the form page built for it, if any, goes on the stale list.
 void MarkFormPageStale(const PAGE_INFO& page);
 

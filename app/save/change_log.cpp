@@ -11,6 +11,7 @@
 #include "engine/settings/save.h"
 #include "engine/settings/variable_cache.h"
 #include "engine/setup_data.h"
+#include "engine/setup_ui.h"
 #include "platform/base/format.h"
 #include "platform/uefi/board_setup.h"
 #include "platform/uefi/request_variables.h"
@@ -57,6 +58,13 @@ void RecordLaterStores() {
 }
 
 }  // namespace
+
+void AdoptPublishedStore(uint32_t variable_id) {
+  // Before setup's first snapshot, the snapshot takes it.
+  if (gEntrySnapshot.empty() || variable_id >= gCurrentCache.size()) return;
+  RecordLaterStores();
+  gEntrySnapshot[variable_id] = Buffer::CopyOf(gCurrentCache[variable_id]);
+}
 
 ChangeLines BuildChangeLog() {
   RecordLaterStores();

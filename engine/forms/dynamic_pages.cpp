@@ -8,13 +8,16 @@
 #include "engine/forms/refresh_events.h"
 #include "engine/forms/static_pages.h"
 #include "engine/hii/callback_context.h"
+#include "engine/hii/config_routing.h"
 #include "engine/hii/form_browser.h"
 #include "engine/hii/hii_strings.h"
 #include "engine/settings/defaults.h"
+#include "engine/settings/pending_changes.h"
 #include "engine/settings/save.h"
 #include "engine/setup_ui.h"
 #include "platform/base/byte_reader.h"
 #include "platform/base/debug.h"
+#include "platform/base/device_paths.h"
 #include "platform/base/guards.h"
 #include "platform/base/variable.h"
 
@@ -44,7 +47,15 @@ FORM_SET_ITEM* FindItem(EFI_HII_HANDLE handle) {
 
 FORM_SET_ITEM& AddItem(FORM_SET_ITEM item) {
   if (std::ranges::find(gKnownHandles, item.Handle) == gKnownHandles.end()) gKnownHandles.push_back(item.Handle);
+  if (const EFI_DEVICE_PATH_PROTOCOL* path = GetHiiHandleDevicePath(item.Handle)) {
+    const ByteSpan bytes = DevicePathBytes(path);
+    item.DevicePath.assign(bytes.begin(), bytes.end());
+  }
   return gItems.emplace_back(std::move(item));
+}
+
+bool IsPublished(const std::vector<EFI_HII_HANDLE>& published, EFI_HII_HANDLE handle) {
+  return std::ranges::find(published, handle) != published.end();
 }
 
 EFI_STATUS ParseFormSetIntoTables(FORM_SET_ITEM& item) {
@@ -90,7 +101,11 @@ void GrowVariableCaches(EFI_HII_HANDLE handle, const std::vector<bool>& was_reac
   for (const auto& page : gPages) {
     if (page->Handle == handle) ApplyControlDefaults(*page, unstored);
   }
-  for (uint32_t id : added) KeepShownDriverStore(id);
+  // What the driver gives now is where the form set starts, also for a variable that a form set before it had.
+  for (uint32_t id : added) {
+    KeepShownDriverStore(id);
+    AdoptPublishedStore(id);
+  }
 }
 
 void ReopenPage() {
@@ -123,16 +138,27 @@ void ApplyChange(const PackageChange& change) {
   // Packages added to a list that had no form set when setup opened are not setup's business.
   if (!change.new_list && std::ranges::find(gKnownHandles, change.handle) == gKnownHandles.end()) return;
   const std::vector<EFI_HII_HANDLE> published = ListHiiHandles();
+  const bool gone = change.new_list || !IsPublished(published, change.handle);
+  if (const FORM_SET_ITEM* item = FindItem(change.handle); item && gone) KeepPendingChanges(*item);
   RemoveHiiHandlePages(change.handle);
   if (change.new_list && FindItem(change.handle)) DropItem(change.handle);
-  if (std::ranges::find(published, change.handle) != published.end()) AddHiiHandlePages(change.handle);
+  if (IsPublished(published, change.handle)) AddHiiHandlePages(change.handle);
   CloseUpdate();
+}
+
+// A driver may publish its new form set before it removes the old one, whose pending changes go over to the new one.
+void PutRemovalsFirst(std::vector<PackageChange>& changes) {
+  const std::vector<EFI_HII_HANDLE> published = ListHiiHandles();
+  std::ranges::stable_partition(
+      changes, [&](const PackageChange& change) { return change.new_list || !IsPublished(published, change.handle); });
 }
 
 bool ProcessPackageNotifications() {
   const ScopedValue applying(gApplyingChanges, true);
-  const std::vector<PackageChange> changes = TakePackageChanges();
+  std::vector<PackageChange> changes = TakePackageChanges();
+  PutRemovalsFirst(changes);
   for (const PackageChange& change : changes) ApplyChange(change);
+  ReportLostChanges();
   return !changes.empty();
 }
 
@@ -190,6 +216,7 @@ EFI_STATUS AddHiiHandlePages(EFI_HII_HANDLE handle) {
   const EFI_STATUS status = ParseFormSetIntoTables(*item);
   ResolveAllRefTargets();
   GrowVariableCaches(handle, was_reachable);
+  CarryOverPendingChanges(*item);
   PublishDynamicPageCount();
 
   RebindLayoutTrees();

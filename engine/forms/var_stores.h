@@ -35,6 +35,8 @@ struct FORM_SET_ITEM {
   std::shared_ptr<FormPackage> Package;  // null while its pages are removed
   bool Parsed = false;
   bool Counted = false;  // in DynamicPageCount
+  // Of the driver that published it, kept because a removed package list no longer leads to its driver.
+  std::vector<uint8_t> DevicePath;
   CacheOnlyStore CacheOnly;
 };
 

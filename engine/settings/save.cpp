@@ -16,6 +16,7 @@
 #include "engine/message_templates.h"
 #include "engine/service_dialogs.h"
 #include "engine/settings/defaults.h"
+#include "engine/settings/pending_changes.h"
 #include "engine/settings/save_orders.h"
 #include "engine/setup_data.h"
 #include "engine/text_ui.h"
@@ -310,6 +311,10 @@ DriverAnswer::~DriverAnswer() {
   if (before_ && given_ && FindGivenStore(id_)) KeepDriverBytes(id_, before_, given_);
 }
 
+ByteSpan GetShownDriverStore(uint32_t id) {
+  return id < gShownDriverStores.size() ? ByteSpan(gShownDriverStores[id]) : ByteSpan();
+}
+
 UnsavedVariables WriteAllSettings() {
   SignalProtocolEvent(ENGINE_EVENT_BEFORE_SAVE);
   if (const auto marker = FindVariableInfoByKind(kSettingsChangedVarStoreId); marker && gSettingsModified) {
@@ -332,7 +337,9 @@ UnsavedVariables WriteAllSettings() {
 }
 
 void NoteUserChange(const CONTROL_INFO& control) {
-  if (!WasChangedByUser(control)) gUserChanges.push_back({control.VariableId, GetIfrVarOffset(control)});
+  if (WasChangedByUser(control)) return;
+  gUserChanges.push_back({control.VariableId, GetIfrVarOffset(control)});
+  RememberChangedPrompt(control);
 }
 
 bool WasChangedByUser(const CONTROL_INFO& control) {
@@ -341,6 +348,10 @@ bool WasChangedByUser(const CONTROL_INFO& control) {
 }
 
 void ForgetUserChanges() { gUserChanges.clear(); }
+
+void ForgetUserChangesOf(uint32_t variable_id) {
+  std::erase_if(gUserChanges, [variable_id](const QuestionPlace& place) { return place.variable_id == variable_id; });
+}
 
 bool HasNoStore(const CONTROL_INFO& control) {
   const VARIABLE_INFO* info = GetVariableInfo(control.VariableId);

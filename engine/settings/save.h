@@ -36,6 +36,7 @@ bool HasNoStore(const CONTROL_INFO& control);
 void NoteUserChange(const CONTROL_INFO& control);
 bool WasChangedByUser(const CONTROL_INFO& control);
 void ForgetUserChanges();
+void ForgetUserChangesOf(uint32_t variable_id);
 // For a variable that a save writes beside the settings. Its name joins `unsaved` when the write failed and the store
 // holds something else.
 void StoreBesideSettings(const char16_t* name, const EFI_GUID& guid, ByteSpan value, UnsavedVariables& unsaved);
@@ -67,6 +68,8 @@ class DriverAnswer {
   Buffer before_;
   Buffer given_;
 };
+// The kept copy; empty when there is none.
+ByteSpan GetShownDriverStore(uint32_t id);
 
 // Asks first when `confirm` is given. False when the user or a form's check refuses, or a change was not written.
 bool SaveChanges(const MessageTemplate* confirm);

@@ -628,4 +628,82 @@ TEST_F(DriverForms, AQuestionWithoutAStoreIsNotCalledSaved) {
   EXPECT_THAT(LoggedLines(), ElementsAre(u"Speed [8]->[53]"));
 }
 
+// Like the network stack at every VLAN change and RAM disk when it makes a disk: the driver takes its package list away
+// and publishes it again under a new handle. The new form set starts from what its driver gives, and a change that was
+// pending on the old one goes over to the same question.
+struct PublishedAgain : DriverForms, testing::WithParamInterface<bool> {};
+
+TEST_P(PublishedAgain, TheNewFormSetStartsFromItsDriverAndKeepsThePendingChange) {
+  const bool pending = GetParam();
+  const ifr::Codes rows = {Decimal(kSpeed, {1, 0}), Named(kExtra, ifr::Checkbox({4, 20}))};
+  int routes = 0;
+  driver.on_route = [&routes] { ++routes; };
+  Open(rows);
+  if (pending) Activate(u"Extra");
+  driver.Withdraw();
+  // The new one reads back a state of its own, as the IPv4 driver's "Configured" does.
+  driver.store[0] = 9;
+  Publish(rows);
+  Settle();
+  Activate(u"Adapter");
+  EXPECT_EQ(ShownValue(u"Extra"), pending ? u"On" : u"Off");
+
+  const auto lines =
+      pending ? std::vector<std::u16string>{u"Extra [Disabled]->[Enabled]"} : std::vector<std::u16string>{};
+  EXPECT_EQ(OpenSavePage(),
+            pending ? lines : std::vector<std::u16string>{u"You have not made any changes to the BIOS settings."});
+  Press(fake::kEnter);
+  EXPECT_EQ(outcome, fake::Outcome::Reset);
+  EXPECT_EQ(routes != 0, pending);
+  EXPECT_EQ(driver.store[0], 9);
+  EXPECT_EQ(driver.store[20], pending ? 1 : 0);
+  EXPECT_EQ(LoggedLines(), lines);
+}
+
+INSTANTIATE_TEST_SUITE_P(, PublishedAgain, testing::Bool(),
+                         [](const auto& info) { return std::string(info.param ? "pending" : "nothing_pending"); });
+
+// A change that the new form set has no place for is named at once: when the question is gone, and when another device
+// publishes the form set, as a VLAN's network interface does in place of its card. A second card keeps its own.
+struct NoPlaceLeft : DriverForms, testing::WithParamInterface<bool> {};
+
+TEST_P(NoPlaceLeft, APendingChangeThatCannotGoOverIsNamedAsLost) {
+  const bool other_device = GetParam();
+  const ifr::Codes rows = {Decimal(kSpeed, {1, 0}), Named(kExtra, ifr::Checkbox({4, 20}))};
+  ScriptedFormDriver& card = *new ScriptedFormDriver(2);
+  card.strings = driver.strings;
+  card.strings[3] = card.strings[4] = u"Second";
+  card.store[0] = 8;
+  StartBoardOnce();
+  Publish(rows);
+  card.Publish(ScriptedFormDriver::WithStore({ifr::Form(1, rows)}));
+  EnterSetup();
+  OpenPath({u"Advanced", u"Second"});
+  Enter(u"Speed", u"53");
+  Press(fake::kEsc);
+  OpenPath({u"Advanced", u"Adapter"});
+  Activate(u"Extra");
+
+  driver.Withdraw();
+  if (other_device) {
+    ScriptedFormDriver& vlan = *new ScriptedFormDriver(3);
+    vlan.strings = driver.strings;
+    vlan.store = driver.store;
+    vlan.Publish(ScriptedFormDriver::WithStore({ifr::Form(1, rows)}));
+  } else {
+    Publish({Decimal(kSpeed, {1, 0})});
+  }
+  Settle();
+  EXPECT_TRUE(Shows(u"These changes were lost when their driver renewed its forms: Extra"));
+  Press(fake::kEnter);
+  EXPECT_THAT(OpenSavePage(), ElementsAre(u"Speed [8]->[53]"));
+  Press(fake::kEnter);
+  EXPECT_EQ(outcome, fake::Outcome::Reset);
+  EXPECT_EQ(card.store[0], 53);
+  EXPECT_EQ(card.store[20], 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(, NoPlaceLeft, testing::Bool(),
+                         [](const auto& info) { return std::string(info.param ? "other_device" : "question_gone"); });
+
 }  // namespace

@@ -18,3 +18,4 @@ void OpenFormPage(uint32_t page_index) { gUi.opened.push_back(page_index); }
 void RebindLayoutTrees() { ++gUi.rebinds; }
 void MarkFormPageStale(const PAGE_INFO& page) { gUi.stale.push_back(page.PageIndex); }
 void TakeBackScreen() {}
+void AdoptPublishedStore(uint32_t) {}
