@@ -106,6 +106,87 @@ def test_another_drivers_changes_are_listed_logged_and_named_when_refused(vm):
     assert lines == ["Configured [Disabled]->[Enabled]", "Enable DHCP [Disabled]->[Enabled]", ""]
 
 
+# A second card with a network of its own. The generic firmware's network stack takes a card's forms away and publishes
+# them again, for the card or for its VLAN, at every VLAN change.
+SECOND_CARD = ["-netdev", "user,restrict=on,id=second", "-device", "virtio-net-pci,netdev=second,romfile="]
+FIRST_CARD = "525400123456"
+IPV4_STORE = "5B446ED1-E30B-4FAA-871A-3654ECA36080"
+
+
+def open_card_row(vm, prompt, mac=FIRST_CARD):
+    """Each card has a row of each name; the help under it names the card, and a VLAN's after a backslash."""
+    for _ in range(8):
+        setup.focus_row(vm, prompt)
+        if vm.find_text(f"(MAC:{mac})", setup.HELP):
+            setup.open_row(vm, prompt)
+            return
+        vm.press("down")
+    raise AssertionError(f"there is no row {prompt!r} of the card {mac}")
+
+
+def set_vlan(vm, action):
+    """On the first card's VLAN page: "Add VLAN" adds VLAN 100, "Remove VLAN" removes it."""
+    vm.press("home")
+    if action == "Add VLAN":
+        setup.focus_row(vm, "VLAN ID")
+        vm.type("100").press("enter")
+    else:
+        setup.focus_row(vm, "VLAN ID: 100")
+        vm.press("enter")
+    setup.open_row(vm, action)
+
+
+def test_a_vlan_change_lists_no_change_of_its_own_and_names_a_change_that_it_lost(vm):
+    setup.enter_setup(vm, qemu=SECOND_CARD)
+    setup.select_tab(vm, "Advanced")
+    open_card_row(vm, "IPv4 Network Configuration")
+    setup.focus_row(vm, "Configured")
+    vm.press("enter")
+    for prompt, value in [("Local IP Address", "10.0.2.56"), ("Local NetMask", "255.255.255.0"),
+                          ("Local Gateway", "10.0.2.2")]:
+        setup.focus_row(vm, prompt)
+        vm.type(value).press("enter")
+    vm.press("f10")
+    vm.wait_for_text("Local Gateway []->[10.0.2.2]", dialogs.BAND)
+    vm.press("enter", wait=False)
+    vm.wait_for_reset()
+    card, log = vm.variables.get(FIRST_CARD, IPV4_STORE), vm.variables.get("BiosEventLog")
+    assert card and log
+
+    vm.power_on_key("del")
+    setup.wait_for_advanced_mode(vm)
+    setup.select_tab(vm, "Advanced")
+    open_card_row(vm, "VLAN Configuration")
+    setup.open_row(vm, "Enter Configuration Menu")
+    for action in ["Add VLAN", "Remove VLAN"]:
+        set_vlan(vm, action)
+        vm.press("f10")
+        vm.wait_for_text("You have not made any changes", dialogs.BAND)
+        vm.press("esc")
+        setup.wait_until_still(vm)
+
+    vm.press("esc", "esc", "home")
+    open_card_row(vm, "IPv4 Network Configuration")
+    setup.focus_row(vm, "Local IP Address")
+    vm.press("backspace")
+    vm.type("7").press("enter")
+    vm.press("esc", "home")
+    open_card_row(vm, "VLAN Configuration")
+    setup.open_row(vm, "Enter Configuration Menu")
+    # The card's own IPv4 page goes, and the VLAN's comes: the address has nowhere to go.
+    set_vlan(vm, "Add VLAN")
+    vm.wait_for_text("These changes were lost when their driver renewed its forms: Local IP Address", dialogs.BAND)
+    vm.screenshot("lost")
+    vm.press("enter")
+    setup.wait_until_still(vm)
+    vm.press("f10")
+    vm.wait_for_text("You have not made any changes", dialogs.BAND)
+    vm.press("enter", wait=False)
+    vm.wait_for_reset()
+    assert vm.variables.get(FIRST_CARD, IPV4_STORE) == card
+    assert vm.variables.get("BiosEventLog") == log
+
+
 def test_a_look_at_the_http_boot_page_and_a_saved_board_setting_leave_the_boot_options_alone(vm):
     """The generic firmware's HTTP boot driver adds a boot option at every RouteConfig that it gets."""
     setup.enter_setup(vm)
