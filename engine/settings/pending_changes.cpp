@@ -117,7 +117,7 @@ void KeepPendingChanges(const FORM_SET_ITEM& item) {
 }
 
 void CarryOverPendingChanges(const FORM_SET_ITEM& item) {
-  std::erase_if(gPendingChanges, [&item](const PendingChange& change) {
+  const size_t carried = std::erase_if(gPendingChanges, [&item](const PendingChange& change) {
     if (!IsSameFormSet(change, item)) return false;
     const CONTROL_INFO* question = FindQuestionFor(change, item.Handle);
     if (!question) return false;
@@ -125,6 +125,7 @@ void CarryOverPendingChanges(const FORM_SET_ITEM& item) {
     NoteUserChange(*question);
     return true;
   });
+  if (carried) DebugPrint("Setup: %u pending changes went over to the form set published again\n", carried);
 }
 
 void ReportLostChanges() {
