@@ -71,6 +71,7 @@ constexpr Part kParts[] = {
     {"cards", kVariant, BeforeDriver, ReadByItsPart, "cards=2,3:10DE fills those graphics slots"},
 
     {"hash", kStandard, BeforeDriver, InstallHashService, "the hash service"},
+    {"secure-boot", kStandard, BeforeDriver, KeepSecureBootState, "the keys' status and the Secure Boot switch, for setup"},
     {"tpm", kStandard, BeforeDriver, InstallTpmRecord, "the security device's record"},
     {"tpm-module", kVariant, BeforeDriver, ReadByItsPart, "a discrete security device on its header"},
     {"post-key-service", kVariant, BeforeDriver, InstallPostKeyService, "a driver with power-on keys of its own"},

@@ -29,3 +29,7 @@ if(KORU_FIRMWARE)
   koru_uefi_image(ReferenceBoard APPLICATION BoardMain ${CMAKE_CURRENT_LIST_DIR}/main.cpp)
   target_link_libraries(ReferenceBoard PRIVATE refboard)
 endif()
+
+# The board's secure boot driver points out the same certificates as setup.
+target_compile_definitions(refboard PRIVATE KORU_KNOWN_CERTIFICATE_1="${KORU_KNOWN_CERTIFICATE_1}"
+                                            KORU_KNOWN_CERTIFICATE_2="${KORU_KNOWN_CERTIFICATE_2}")

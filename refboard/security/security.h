@@ -31,5 +31,7 @@ class AtaPort : DRIVE_SECURITY_PROTOCOL, EFI_DISK_INFO_PROTOCOL, AHCI_BUS_PROTOC
 
 void InstallAtaDrive();
 void InstallPasswordPolicy();
+// Publishes how each secure boot key stands and keeps setup's Secure Boot switch and the firmware's alike.
+void KeepSecureBootState();
 
 }  // namespace refboard

@@ -53,8 +53,23 @@ def test_the_firmware_that_enforces_secure_boot_starts_the_signed_board(vm):
     setup.open_row(vm, "Secure Boot")
     vm.wait_for_text("Keys Can Be Enrolled", setup.FORM)
     vm.screenshot("secure-boot")
-    # Without keys only "Keys Can Be Enrolled" says Yes.
+    # With the keys enrolled only "Active" says Yes, and the switch is on, as the firmware's own is.
     assert abs(vm.find_text("Yes", setup.FORM)[1] - vm.find_text("Active", setup.FORM)[1]) < 10
+    assert switch_is_on(vm) and vm.variables.get("SecureBootSetup") == b"\x01"
+    setup.open_row(vm, "Key Status")
+    vm.wait_for_text("Platform Key (PK)", setup.FORM)
+    vm.screenshot("key-status")
+    # The store holds PK, KEK, db and dbx, but no dbt and no dbr; the rows are in that order.
+    assert abs(vm.find_text("Custom", setup.FORM)[1] - vm.find_text("Platform Key", setup.FORM)[1]) < 10
+    assert abs(vm.find_text("Not Enrolled", setup.FORM)[1] - vm.find_text("Time Stamp Keys", setup.FORM)[1]) < 10
+
+
+def switch_is_on(vm):
+    """Whether the switch on the page shows On: the chosen half of it is the lighter."""
+    screen = vm.screenshot()
+    halves = [vm.find_text(half, (580, setup.FORM[1], setup.FORM[2], setup.FORM[3])) for half in ("On", "Off")]
+    on, off = (sum(screen.getpixel((x - 25, y))) for x, y in halves)
+    return on > off
 
 
 def test_tab_trades_the_logo_for_the_messages(vm):

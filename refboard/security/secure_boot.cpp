@@ -1,0 +1,117 @@
+// The board's secure boot driver. At each power-on it tells setup how each key stands and whether the firmware attempts
+// Secure Boot; after a save it hands the setup switch back to the firmware.
+#include <algorithm>
+#include <vector>
+
+#include "platform/base/byte_reader.h"
+#include "platform/base/debug.h"
+#include "platform/base/format.h"
+#include "platform/base/strings.h"
+#include "platform/base/variable.h"
+#include "platform/uefi/board_setup.h"
+#include "platform/uefi/board_stores.h"
+#include "platform/uefi/services.h"
+#include "platform/uefi/signature_list.h"
+#include "refboard/flash/sha256.h"
+#include "refboard/security/security.h"
+
+namespace refboard {
+namespace {
+
+// The firmware's own switch, which its Secure Boot page sets: 1 attempts Secure Boot once keys are enrolled.
+constexpr EFI_GUID kSecureBootEnableGuid = Guid("F0A30BC7-AF08-4556-99C4-001009C93A44");
+constexpr char16_t kSecureBootEnableName[] = u"SecureBootEnable";
+// Setup installs and removes a null interface under this GUID after it has saved.
+constexpr EFI_GUID kSettingsSaved = Guid("D84BEFF0-159A-4B60-9AB9-AC5C474BD3B1");
+
+enum KeyStatus : uint8_t { kAbsent, kPresent, kIsDefault, kHoldsDefault, kHoldsKnownCertificate };
+
+struct Key {
+  const char16_t* name;
+  const EFI_GUID& vendor;
+  uint8_t SECURE_VAR_PRESENT::*status;
+};
+
+constexpr Key kKeys[] = {
+    {u"dbx", kImageSecurityDatabaseGuid, &SECURE_VAR_PRESENT::Dbx},
+    {u"dbt", kImageSecurityDatabaseGuid, &SECURE_VAR_PRESENT::Dbt},
+    {u"dbr", kImageSecurityDatabaseGuid, &SECURE_VAR_PRESENT::Dbr},
+    {u"db", kImageSecurityDatabaseGuid, &SECURE_VAR_PRESENT::Db},
+    {u"KEK", kGlobalVariableGuid, &SECURE_VAR_PRESENT::Kek},
+    {u"PK", kGlobalVariableGuid, &SECURE_VAR_PRESENT::Pk},
+};
+
+// Each whole list, from its header to the end of the key.
+std::vector<ByteSpan> Lists(ByteSpan key) {
+  std::vector<ByteSpan> lists;
+  ByteReader reader(key);
+  while (const auto header = reader.Peek<EFI_SIGNATURE_LIST>()) {
+    const ByteSpan rest = reader.Rest();
+    if (header->SignatureListSize < sizeof(EFI_SIGNATURE_LIST) || !reader.Skip(header->SignatureListSize)) break;
+    lists.push_back(rest);
+  }
+  return lists;
+}
+
+// The same certificates that setup's key status points out.
+bool StartsWithKnownCertificate(ByteSpan list) {
+  constexpr size_t kOwnerSize = sizeof(EFI_GUID), kDataStart = sizeof(EFI_SIGNATURE_LIST) + kOwnerSize;
+  const auto header = ReadAt<EFI_SIGNATURE_LIST>(list, 0);
+  if (header->SignatureType != EFI_CERT_X509_GUID && header->SignatureType != EFI_CERT_RSA2048_GUID) return false;
+  if (header->SignatureSize < kOwnerSize || header->SignatureHeaderSize != 0 ||
+      kDataStart + header->SignatureSize - kOwnerSize > header->SignatureListSize) {
+    return false;
+  }
+  std::string digest;
+  for (uint8_t byte : Sha256(list.subspan(kDataStart, header->SignatureSize - kOwnerSize)))
+    digest += Format("%02x", byte);
+  return EqualsIgnoringCase(digest, KORU_KNOWN_CERTIFICATE_1) || EqualsIgnoringCase(digest, KORU_KNOWN_CERTIFICATE_2);
+}
+
+KeyStatus Classify(const Key& key) {
+  if (!VariableExists(key.name, key.vendor)) return kAbsent;
+  const Buffer contents = GetVariableData(key.name, key.vendor);
+  const std::vector<ByteSpan> lists = Lists(contents);
+  if (std::ranges::any_of(lists, StartsWithKnownCertificate)) return kHoldsKnownCertificate;
+  const Buffer factory = GetVariableData(Format(u"%sDefault", key.name).c_str(), kGlobalVariableGuid);
+  const auto holds_factory = [&factory](ByteSpan list) {
+    return factory.size() <= list.size() && std::equal(factory.begin(), factory.end(), list.begin());
+  };
+  if (factory.empty() || std::ranges::none_of(lists, holds_factory)) return kPresent;
+  return contents.size() > factory.size() ? kHoldsDefault : kIsDefault;
+}
+
+uint8_t FirmwareSwitch() { return GetVariableAs<uint8_t>(kSecureBootEnableName, kSecureBootEnableGuid) == 1; }
+
+void HandSwitchToFirmware(EFI_EVENT, void*) {
+  const auto setup = GetVariableAs<SECURE_BOOT_SETUP>(kSecureBootSetupName, kMainFormSetGuid);
+  if (!setup || setup->Enable == FirmwareSwitch()) return;
+  const uint8_t enable = setup->Enable == 1;
+  const EFI_STATUS status =
+      SetVariableData(kSecureBootEnableName, kSecureBootEnableGuid, kVariableStoredBoot, BytesOf(enable));
+  DebugPrint("board: Secure Boot switch %d handed to the firmware: %r\n", enable, status);
+}
+
+}  // namespace
+
+void KeepSecureBootState() {
+  SECURE_VAR_PRESENT keys{};
+  for (const Key& key : kKeys) keys.*key.status = Classify(key);
+  SetVariableData(kSecureVarPresentName, kMainFormSetGuid, kVariableBoot, BytesOf(keys));
+
+  // The firmware's switch counts once the firmware has one; until then setup's stays as it was saved.
+  if (VariableExists(kSecureBootEnableName, kSecureBootEnableGuid)) {
+    auto setup = GetVariableAs<SECURE_BOOT_SETUP>(kSecureBootSetupName, kMainFormSetGuid).value_or(SECURE_BOOT_SETUP());
+    if (setup.Enable != FirmwareSwitch()) {
+      setup.Enable = FirmwareSwitch();
+      SetVariableData(kSecureBootSetupName, kMainFormSetGuid, kVariableStoredBoot, BytesOf(setup));
+    }
+  }
+
+  EFI_EVENT saved = nullptr;
+  void* registration = nullptr;
+  gBS->CreateEvent(EVT_NOTIFY_SIGNAL, TPL_CALLBACK, HandSwitchToFirmware, nullptr, &saved);
+  gBS->RegisterProtocolNotify(&kSettingsSaved, saved, &registration);
+}
+
+}  // namespace refboard
