@@ -7,6 +7,7 @@ import struct
 from PIL import Image
 
 from harness import boot_variables as boot
+from harness import dialogs
 from harness import setup
 from koru import linux
 from koru.hii import ucs2
@@ -62,6 +63,33 @@ def test_the_firmware_that_enforces_secure_boot_starts_the_signed_board(vm):
     # The store holds PK, KEK, db and dbx, but no dbt and no dbr; the rows are in that order.
     assert abs(vm.find_text("Custom", setup.FORM)[1] - vm.find_text("Platform Key", setup.FORM)[1]) < 10
     assert abs(vm.find_text("Not Enrolled", setup.FORM)[1] - vm.find_text("Time Stamp Keys", setup.FORM)[1]) < 10
+
+
+def test_secure_boot_switched_off_on_the_board_is_off_in_the_firmware_after_the_reset(vm):
+    # The board hands a saved switch to the firmware, which goes by it from the next start.
+    vm.enforce_secure_boot()
+    setup.enter_setup(vm)
+    setup.select_tab(vm, "Boot")
+    setup.open_row(vm, "Secure Boot")
+    setup.focus_row(vm, "Secure Boot")
+    vm.press("enter")
+    vm.press("f10")
+    vm.wait_for_text("Secure Boot [Enabled]->[Disabled]", dialogs.BAND)
+    vm.press("enter", wait=False)
+    vm.wait_for_reset()
+    assert vm.variables.get("SecureBootEnable") == b"\x00"
+
+    vm.power_on_key("del")
+    setup.wait_for_advanced_mode(vm)
+    setup.select_tab(vm, "Boot")
+    setup.open_row(vm, "Secure Boot")
+    vm.wait_for_text("Keys Can Be Enrolled", setup.FORM)
+    vm.screenshot("secure-boot")
+    assert not switch_is_on(vm) and not vm.find_text("Yes", setup.FORM)
+    vm.press("esc")
+    setup.select_tab(vm, "Advanced", "Boot")
+    setup.open_row(vm, "Secure Boot Configuration")
+    vm.wait_for_text("Disabled", setup.FORM)
 
 
 def switch_is_on(vm):
