@@ -7,7 +7,7 @@
 #include "platform/base/byte_reader.h"
 #include "platform/uefi/board_stores.h"
 #include "platform/uefi/signature_list.h"
-#include "refboard/security/security.h"
+#include "refboard/parts.h"
 #include "tests/support/engine_test.h"
 
 namespace {
@@ -38,7 +38,7 @@ struct SecureBootDriver : EngineTest {
     if (setup) machine.variables.SetValue(kSecureBootSetupName, kMainFormSetGuid, *setup, kVariableStoredBoot);
   }
   void PowerOn() {
-    refboard::KeepSecureBootState();
+    refboard::FitPart("secure-boot");
     StartBoard();
     BuildPages();
   }
