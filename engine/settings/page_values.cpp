@@ -27,17 +27,41 @@ void AddRange(std::vector<VariableRanges>& variables, const CONTROL_INFO& contro
   variable->ranges.push_back(range);
 }
 
+class VisitedPages {
+ public:
+  void MarkPageVisited(uint32_t page_index) { pages_.push_back(page_index); }
+  bool IsPageVisited(uint32_t page_index) const { return std::ranges::find(pages_, page_index) != pages_.end(); }
+
+ private:
+  std::vector<uint32_t> pages_;
+};
+
+// The root page and the pages above the first one lead to it rather than lie under it, as a link back up does, so the
+// walk counts them as seen without entering them.
+void MarkPagesAbove(uint32_t page_index, VisitedPages& visited) {
+  visited.MarkPageVisited(0);
+  for (const PAGE_INFO* page = GetPageInfo(page_index); page && page->ParentPageIndex != 0;) {
+    if (visited.IsPageVisited(page->ParentPageIndex) || page->ParentPageIndex == page_index) break;
+    visited.MarkPageVisited(page->ParentPageIndex);
+    page = GetPageInfo(page->ParentPageIndex);
+  }
+}
+
 // Grouped by variable, so that each is read and written once.
 std::vector<VariableRanges> CollectRanges(uint32_t first_page) {
   std::vector<VariableRanges> variables;
-  std::vector<uint32_t> visited = {first_page};
-  for (size_t next = 0; next < visited.size(); ++next) {
-    for (uint32_t position = 0; const CONTROL_INFO* control = GetPageControl(visited[next], position); ++position) {
+  VisitedPages visited;
+  MarkPagesAbove(first_page, visited);
+  std::vector<uint32_t> walk = {first_page};
+  visited.MarkPageVisited(first_page);
+  for (size_t next = 0; next < walk.size(); ++next) {
+    for (uint32_t position = 0; const CONTROL_INFO* control = GetPageControl(walk[next], position); ++position) {
       if (!control->IfrOp) continue;
       if (control->Type != ControlType::Ref && control->Type != ControlType::PageLink) {
         AddRange(variables, *control);
-      } else if (std::ranges::find(visited, control->TargetPageIndex) == visited.end()) {
-        visited.push_back(control->TargetPageIndex);
+      } else if (!visited.IsPageVisited(control->TargetPageIndex)) {
+        visited.MarkPageVisited(control->TargetPageIndex);
+        walk.push_back(control->TargetPageIndex);
       }
     }
   }
