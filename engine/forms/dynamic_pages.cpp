@@ -153,6 +153,14 @@ void PutRemovalsFirst(std::vector<PackageChange>& changes) {
       changes, [&](const PackageChange& change) { return change.new_list || !IsPublished(published, change.handle); });
 }
 
+// The handles that a SendForm caller passed, or else every package list of the database, that hold a form set.
+void GetHiiHandles() {
+  for (EFI_HII_HANDLE handle : gSendFormHandles.empty() ? ListHiiHandles() : gSendFormHandles) {
+    if (FindItem(handle)) continue;
+    if (auto package = GetFormSetForHandle(handle)) AddItem({.Handle = handle, .Package = std::move(package)});
+  }
+}
+
 bool ProcessPackageNotifications() {
   const ScopedValue applying(gApplyingChanges, true);
   std::vector<PackageChange> changes = TakePackageChanges();
@@ -167,10 +175,7 @@ bool ProcessPackageNotifications() {
 EFI_STATUS BuildDynamicPages() {
   FreeDynamicTables();
   if (const EFI_STATUS status = WatchFormPackages(); EFI_ERROR(status)) return status;
-  for (EFI_HII_HANDLE handle : gSendFormHandles.empty() ? ListHiiHandles() : gSendFormHandles) {
-    if (FindItem(handle)) continue;
-    if (auto package = GetFormSetForHandle(handle)) AddItem({.Handle = handle, .Package = std::move(package)});
-  }
+  GetHiiHandles();
 
   BindStaticPages(gItems, gTable);
   for (FORM_SET_ITEM& item : gItems) {
