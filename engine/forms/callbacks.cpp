@@ -148,7 +148,8 @@ class QuestionCall {
     if (old_value) Write(old_value);
     if (!FillArgument()) return EFI_OUT_OF_RESOURCES;
 
-    gDiscardCallbackValue = false;
+    // The calls that a discard request leads to, as for the form that opens after it, have flags of their own.
+    const ScopedValue discard(gDiscardCallbackValue, false);
     EFI_STATUS status = Invoke(action);
     // Drivers that act only on CHANGED answer CHANGING with EFI_UNSUPPORTED; that is not a refusal.
     if (action == EFI_BROWSER_ACTION_CHANGING && status == EFI_UNSUPPORTED) {

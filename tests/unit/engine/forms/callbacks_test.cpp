@@ -75,6 +75,26 @@ TEST_F(Callbacks, ADiscardRequestKeepsTheStoredValue) {
   EXPECT_EQ(Value(1), 5u);
 }
 
+// Leaving the form after a discard opens another, or a box whose loop refreshes questions: their drivers are called
+// before the discarding call ends.
+TEST_F(Callbacks, ADiscardRequestHoldsThroughTheCallsThatFollowIt) {
+  driver.store[0] = 5;
+  Load({Numeric({1, 0, kInteractive}), Numeric({2, 1, kInteractive})});
+  driver.on_callback = [](const Call& call) {
+    if (call.action == EFI_BROWSER_ACTION_CHANGING && call.question == 1) {
+      *call.request = EFI_BROWSER_ACTION_REQUEST_FORM_DISCARD_EXIT;
+    }
+    return EFI_SUCCESS;
+  };
+  gUi.on_request = [](uint64_t) {
+    DiscardPageValues(Page(1).PageIndex);
+    gDiscardCallbackValue = true;
+    CallFormCallback(Control(2), 2, CALLBACK_ACTION_RETRIEVE);
+  };
+  Change(1, 7);
+  EXPECT_EQ(Value(1), 5u);
+}
+
 TEST_F(Callbacks, EachKindOfQuestionHasItsOwnValueType) {
   std::ranges::fill(driver.store, 1);
   Load({Checkbox({1, 0, kInteractive}), Action({2, 0, kInteractive}, 3),
