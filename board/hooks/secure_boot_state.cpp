@@ -15,6 +15,7 @@
 #include "platform/uefi/board_services.h"
 #include "platform/uefi/board_setup.h"
 #include "platform/uefi/board_stores.h"
+#include "platform/uefi/secure_boot_keys.h"
 #include "platform/uefi/signature_list.h"
 #include "resources/build_settings.h"
 
@@ -30,21 +31,6 @@ constexpr EFI_GUID kSignatureTypes[] = {
     EFI_CERT_X509_SHA256_GUID,    EFI_CERT_X509_SHA384_GUID,  EFI_CERT_X509_SHA512_GUID,
     EFI_CERT_SHA256_GUID,         EFI_CERT_X509_GUID,         EFI_CERT_RSA2048_GUID,
     EFI_CERT_RSA2048_SHA256_GUID, EFI_CERT_RSA2048_SHA1_GUID, EFI_CERT_EXTERNAL_MANAGEMENT_GUID};
-
-struct Key {
-  const char16_t* name;
-  const EFI_GUID& vendor;
-  uint8_t SECURE_VAR_PRESENT::*status;
-};
-
-constexpr Key kKeys[] = {
-    {u"dbx", kImageSecurityDatabaseGuid, &SECURE_VAR_PRESENT::Dbx},
-    {u"dbt", kImageSecurityDatabaseGuid, &SECURE_VAR_PRESENT::Dbt},
-    {u"dbr", kImageSecurityDatabaseGuid, &SECURE_VAR_PRESENT::Dbr},
-    {u"db", kImageSecurityDatabaseGuid, &SECURE_VAR_PRESENT::Db},
-    {u"KEK", kGlobalVariableGuid, &SECURE_VAR_PRESENT::Kek},
-    {u"PK", kGlobalVariableGuid, &SECURE_VAR_PRESENT::Pk},
-};
 
 constexpr const char16_t* kStateVariables[] = {u"SetupMode", u"SecureBoot", u"VendorKeys", u"AuditMode",
                                                u"DeployedMode"};
@@ -102,7 +88,7 @@ bool HoldsKnownCertificate(std::span<const SignatureList> lists) {
 }
 
 // Nothing for a damaged key.
-std::optional<KeyStatus> Classify(const Key& key) {
+std::optional<KeyStatus> Classify(const SecureBootKey& key) {
   size_t size = 0;
   if (gRT->GetVariable(key.name, &key.vendor, nullptr, &size, nullptr) != EFI_BUFFER_TOO_SMALL) return kKeyAbsent;
   const Buffer contents = GetVariableData(key.name, key.vendor);
@@ -139,7 +125,7 @@ EFI_STATUS ValidateSignatureLists(ByteSpan key, size_t* signature_count) {
 
 void UpdateSecureVarPresent() {
   SECURE_VAR_PRESENT record{};
-  for (const Key& key : kKeys) {
+  for (const SecureBootKey& key : kSecureBootKeys) {
     const auto status = Classify(key);
     if (!status) return;
     record.*key.status = *status;

@@ -10,6 +10,7 @@
 #include "platform/base/variable.h"
 #include "platform/uefi/board_setup.h"
 #include "platform/uefi/board_stores.h"
+#include "platform/uefi/secure_boot_keys.h"
 #include "platform/uefi/services.h"
 #include "platform/uefi/signature_list.h"
 #include "refboard/flash/sha256.h"
@@ -25,21 +26,6 @@ constexpr char16_t kSecureBootEnableName[] = u"SecureBootEnable";
 constexpr EFI_GUID kSettingsSaved = Guid("D84BEFF0-159A-4B60-9AB9-AC5C474BD3B1");
 
 enum KeyStatus : uint8_t { kAbsent, kPresent, kIsDefault, kHoldsDefault, kHoldsKnownCertificate };
-
-struct Key {
-  const char16_t* name;
-  const EFI_GUID& vendor;
-  uint8_t SECURE_VAR_PRESENT::*status;
-};
-
-constexpr Key kKeys[] = {
-    {u"dbx", kImageSecurityDatabaseGuid, &SECURE_VAR_PRESENT::Dbx},
-    {u"dbt", kImageSecurityDatabaseGuid, &SECURE_VAR_PRESENT::Dbt},
-    {u"dbr", kImageSecurityDatabaseGuid, &SECURE_VAR_PRESENT::Dbr},
-    {u"db", kImageSecurityDatabaseGuid, &SECURE_VAR_PRESENT::Db},
-    {u"KEK", kGlobalVariableGuid, &SECURE_VAR_PRESENT::Kek},
-    {u"PK", kGlobalVariableGuid, &SECURE_VAR_PRESENT::Pk},
-};
 
 // Each whole list, from its header to the end of the key.
 std::vector<ByteSpan> Lists(ByteSpan key) {
@@ -68,7 +54,7 @@ bool StartsWithKnownCertificate(ByteSpan list) {
   return EqualsIgnoringCase(digest, KORU_KNOWN_CERTIFICATE_1) || EqualsIgnoringCase(digest, KORU_KNOWN_CERTIFICATE_2);
 }
 
-KeyStatus Classify(const Key& key) {
+KeyStatus Classify(const SecureBootKey& key) {
   if (!VariableExists(key.name, key.vendor)) return kAbsent;
   const Buffer contents = GetVariableData(key.name, key.vendor);
   const std::vector<ByteSpan> lists = Lists(contents);
@@ -96,7 +82,7 @@ void HandSwitchToFirmware(EFI_EVENT, void*) {
 
 void KeepSecureBootState() {
   SECURE_VAR_PRESENT keys{};
-  for (const Key& key : kKeys) keys.*key.status = Classify(key);
+  for (const SecureBootKey& key : kSecureBootKeys) keys.*key.status = Classify(key);
   SetVariableData(kSecureVarPresentName, kMainFormSetGuid, kVariableBoot, BytesOf(keys));
 
   // The firmware's switch counts once the firmware has one; until then setup's stays as it was saved.
