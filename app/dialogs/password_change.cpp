@@ -8,6 +8,7 @@
 #include "engine/forms/question_value.h"
 #include "engine/security/drive_security.h"
 #include "engine/security/passwords.h"
+#include "engine/settings/save.h"
 #include "engine/settings/variable_cache.h"
 #include "engine/text_strings.h"
 #include "text/dialogs/secret_text.h"
@@ -53,6 +54,7 @@ bool WritePassword(const CONTROL_INFO& question, SecretText& text) {
   const SecretBuffer stored = StoredForm(question, text);
   if (!stored) return false;
   if (!EFI_ERROR(CacheWriteValue(question.VariableId, GetIfrVarOffset(question), stored.size(), stored.data()))) {
+    NoteUserChange(question);
     return true;
   }
   // A question without storage leaves the password to its owner.

@@ -54,6 +54,7 @@ void FollowReference(LayoutItem& item) {
   OfferControlInPopupList(item);
   const uint32_t page_before = gCurrentPageIndex;
   const DriverPageOpening opening(control.Handle);
+  NoteDriverAction(control);
   const bool accepted = AskQuestionOwner(control);
   if (gCurrentPageIndex != page_before) return;  // the owner asked to leave the form
   if (!accepted) return RefreshCurrentFormPage();
@@ -66,6 +67,7 @@ void ChangeDateOrTime(LayoutItem& item, const ItemArgument& argument) {
   if (!argument.bytes.empty()) {
     SaveControlValueSnapshot(&control);
     if (EFI_ERROR(SetDateTimeValue(control, ValueData(argument.bytes).Time()))) return;
+    NoteUserChange(control);
     const bool is_stored = !(IfrOp(control.IfrOp).As<EFI_IFR_DATE_TIME>().Flags & EFI_QF_DATE_TIME_STORAGE);
     if (is_stored && !AskQuestionOwner(control)) item.node->Raise(PendingUpdate::Value);
   }
@@ -132,6 +134,7 @@ void ActivateEngineItem(LayoutItem& item, const ItemArgument& argument) {
       return;
     case ControlType::Action:
       RouteActionConfig(*item.control);
+      NoteDriverAction(*item.control);
       AskQuestionOwner(*item.control);
       return RefreshAfterItemEvent();
     default:

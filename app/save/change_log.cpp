@@ -66,28 +66,34 @@ void AdoptPublishedStore(uint32_t variable_id) {
   gEntrySnapshot[variable_id] = Buffer::CopyOf(gCurrentCache[variable_id]);
 }
 
-ChangeLines BuildChangeLog() {
+std::vector<ListedChange> ListChanges() {
   RecordLaterStores();
-  ChangeLines lines;
+  std::vector<ListedChange> changes;
   ForEachLoggedSetting([&](const CONTROL_INFO& control) {
-    std::optional<std::u16string> line = DescribeChange(control);
-    if (line && !IsChangeLineKnown(lines, *line)) lines.push_back(std::move(*line));
+    if (std::optional<std::u16string> line = DescribeChange(control)) changes.push_back({&control, std::move(*line)});
   });
+  return changes;
+}
+
+ChangeLines BuildChangeLog() {
+  ChangeLines lines;
+  for (ListedChange& change : ListChanges()) {
+    if (!IsChangeLineKnown(lines, change.line)) lines.push_back(std::move(change.line));
+  }
   return lines;
 }
 
-std::vector<std::u16string> LeaveOutUnsavedChanges(ChangeLines& lines, const UnsavedVariables& unsaved) {
+// The save may have given the cache what the stores read back, so the lines are those made before it.
+void LeaveOutUnsavedChanges(ChangeLines& lines, const std::vector<ListedChange>& listed,
+                            const UnsavedVariables& unsaved) {
   const std::vector<const CONTROL_INFO*> lost =
       unsaved.empty() ? std::vector<const CONTROL_INFO*>() : FindUnsavedQuestions(unsaved);
-  std::vector<std::u16string> unstored;
   ForEachLoggedSetting([&](const CONTROL_INFO& control) {
-    const bool has_no_store = HasNoStore(control) && WasChangedByUser(control);
-    if (!has_no_store && std::ranges::find(lost, &control) == lost.end()) return;
-    const std::optional<std::u16string> line = DescribeChange(control);
-    if (!line || std::erase(lines, *line) == 0 || !has_no_store) return;
-    unstored.push_back(GetQuestionPrompt(control));
+    if (WasKeptByLastSave(control) && std::ranges::find(lost, &control) == lost.end()) return;
+    for (const ListedChange& change : listed) {
+      if (change.control == &control) std::erase(lines, change.line);
+    }
   });
-  return unstored;
 }
 
 DriverPageOpening::DriverPageOpening(EFI_HII_HANDLE driver) : driver_(driver), writes_(gBrowserDataWrites) {

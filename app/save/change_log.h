@@ -13,9 +13,18 @@ using ChangeLines = std::vector<std::u16string>;
 // One line "prompt [old]->[new]" for each, in the order of the pages. Equal lines are given once.
 ChangeLines BuildChangeLog();
 
-// After a save: takes out the lines of the settings that it did not store, those whose values the stores of the
-// variables in `unsaved` lack and those of questions without a store. Returns the prompts of the latter.
-std::vector<std::u16string> LeaveOutUnsavedChanges(ChangeLines& lines, const UnsavedVariables& unsaved);
+// The changed settings with their lines, as a save is about to write them.
+struct ListedChange {
+  const CONTROL_INFO* control;  // only compared with the settings after the save
+  std::u16string line;
+};
+std::vector<ListedChange> ListChanges();
+
+// After a save: takes out the lines of the settings that it did not store: those whose values the stores of the
+// variables in `unsaved` lack, those of questions without a store, and those whose stores read back another value,
+// whatever told their drivers of the change. `listed` is what ListChanges gave before the save.
+void LeaveOutUnsavedChanges(ChangeLines& lines, const std::vector<ListedChange>& listed,
+                            const UnsavedVariables& unsaved);
 
 // What a driver writes into its stores while it opens one of its pages, as the iSCSI driver loads an attempt when the
 // attempt's page opens, is where the log starts from for those bytes: nobody changed them. Made before the driver is

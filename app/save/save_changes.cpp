@@ -1,7 +1,5 @@
 #include "app/save/save_changes.h"
 
-#include <iterator>
-
 #include "app/easy/qv_mode_page.h"
 #include "app/features.h"
 #include "app/layout/pages.h"
@@ -18,7 +16,8 @@ void CommitQvModeChoices() {
 
 bool GuiSaveChanges(UnsavedVariables unsaved) {
   if (!MaySaveChanges()) return false;
-  std::ranges::move(WriteAllSettings(), std::back_inserter(unsaved));
-  ReportUnsavedVariables(unsaved);
+  UnkeptSettings unkept = SaveAllSettings();
+  unkept.variables.insert(unkept.variables.begin(), unsaved.begin(), unsaved.end());
+  ReportUnkeptSettings(unkept);
   return true;
 }

@@ -54,11 +54,13 @@ void OnSaveAndReset() {
   CommitQvModeChoices();
   UnsavedVariables unsaved = SaveFavorites();
   std::ranges::move(SaveFrontPageLayout(), std::back_inserter(unsaved));
-  std::ranges::move(WriteAllSettings(), std::back_inserter(unsaved));
+  const std::vector<ListedChange> listed = ListChanges();
+  UnkeptSettings unkept = SaveAllSettings();
+  unkept.variables.insert(unkept.variables.begin(), unsaved.begin(), unsaved.end());
   // After the settings, so that the log never tells of a change that the store lacks.
-  const std::vector<std::u16string> unstored = LeaveOutUnsavedChanges(gListed, unsaved);
-  StoreChangeLog(gListed, unsaved);
-  ReportUnsavedVariables(unsaved, unstored);
+  LeaveOutUnsavedChanges(gListed, listed, unkept.variables);
+  StoreChangeLog(gListed, unkept.variables);
+  ReportUnkeptSettings(unkept);
   gSettingsModified = true;
   EndMainLoop();
 }

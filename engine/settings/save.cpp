@@ -47,12 +47,44 @@ bool HoldsUnsavedChange(uint32_t id) {
   return id >= gOptimalCache.size() || !std::ranges::equal(gOptimalCache[id], gCurrentCache[id]);
 }
 
-struct QuestionPlace {
+// Changes and driver actions in the order in which the user made them.
+uint32_t gTurn = 0;
+struct UserChange {
   uint32_t variable_id;
   uint16_t offset;
-  bool operator==(const QuestionPlace&) const = default;
+  uint32_t turn;
 };
-std::vector<QuestionPlace> gUserChanges;
+std::vector<UserChange> gUserChanges;
+struct DriverAction {
+  EFI_HII_HANDLE handle;
+  uint16_t page;
+  uint32_t turn;
+};
+std::vector<DriverAction> gDriverActions;
+
+UserChange* FindUserChange(const CONTROL_INFO& control) {
+  const auto found = std::ranges::find_if(gUserChanges, [&control](const UserChange& change) {
+    return change.variable_id == control.VariableId && change.offset == GetIfrVarOffset(control);
+  });
+  return found == gUserChanges.end() ? nullptr : &*found;
+}
+
+// What a save sent to each driver's store and what the store held when read back after it. Empty for the variables
+// that it did not route.
+struct ReadBack {
+  VARIABLE_CACHE sent;
+  VARIABLE_CACHE kept;
+};
+ReadBack gLastSave;
+
+void KeepReadBack(uint32_t id, Buffer sent) {
+  if (gLastSave.sent.size() <= id) {
+    gLastSave.sent.resize(id + 1);
+    gLastSave.kept.resize(id + 1);
+  }
+  gLastSave.sent[id] = std::move(sent);
+  gLastSave.kept[id] = Buffer::CopyOf(gCurrentCache[id]);
+}
 
 // A store that only its driver's forms declare, as setup showed it first or as it was written last.
 VARIABLE_CACHE gShownDriverStores;
@@ -180,6 +212,7 @@ bool SaveVariable(uint32_t id, UnsavedVariables& unsaved) {
     }
     // As the driver gave it back, so that the values that it threw away are routed again at the next save.
     KeepShownDriverStore(id);
+    if (routed) KeepReadBack(id, Buffer::CopyOf(routed));
     if (routed && ReturnUnkeptValues(id, routed)) {
       DebugPrint("Setup: the driver of %s did not keep all that was routed to it\n", name);
       unsaved.push_back(name);
@@ -322,6 +355,7 @@ UnsavedVariables WriteAllSettings() {
     CacheWriteValue(*marker, 0, sizeof changed, &changed);
   }
 
+  gLastSave = {};
   UnsavedVariables unsaved = CommitDeletedOptions();
   // A driver whose store refused the routing still asks for it at the next save.
   std::vector<EFI_HII_HANDLE> refused;
@@ -337,20 +371,27 @@ UnsavedVariables WriteAllSettings() {
 }
 
 void NoteUserChange(const CONTROL_INFO& control) {
-  if (WasChangedByUser(control)) return;
-  gUserChanges.push_back({control.VariableId, GetIfrVarOffset(control)});
+  if (UserChange* change = FindUserChange(control)) {
+    change->turn = ++gTurn;
+  } else {
+    gUserChanges.push_back({control.VariableId, GetIfrVarOffset(control), ++gTurn});
+  }
   RememberChangedPrompt(control);
 }
 
-bool WasChangedByUser(const CONTROL_INFO& control) {
-  return std::ranges::find(gUserChanges, QuestionPlace{control.VariableId, GetIfrVarOffset(control)}) !=
-         gUserChanges.end();
+bool WasChangedByUser(const CONTROL_INFO& control) { return FindUserChange(control) != nullptr; }
+
+void NoteDriverAction(const CONTROL_INFO& control) {
+  gDriverActions.push_back({control.Handle, control.PageIndex, ++gTurn});
 }
 
-void ForgetUserChanges() { gUserChanges.clear(); }
+void ForgetUserChanges() {
+  gUserChanges.clear();
+  gDriverActions.clear();
+}
 
 void ForgetUserChangesOf(uint32_t variable_id) {
-  std::erase_if(gUserChanges, [variable_id](const QuestionPlace& place) { return place.variable_id == variable_id; });
+  std::erase_if(gUserChanges, [variable_id](const UserChange& change) { return change.variable_id == variable_id; });
 }
 
 bool HasNoStore(const CONTROL_INFO& control) {
@@ -366,6 +407,47 @@ std::vector<const CONTROL_INFO*> FindUnsavedQuestions(const UnsavedVariables& va
   }
   return questions;
 }
+
+bool WasKeptByLastSave(const CONTROL_INFO& control) {
+  if (HasNoStore(control)) return false;
+  const uint32_t id = control.VariableId;
+  if (id >= gLastSave.kept.size() || !gLastSave.kept[id]) return true;
+  const ByteSpan sent = GetQuestionBytes(control, ByteSpan(gLastSave.sent[id]));
+  const ByteSpan kept = GetQuestionBytes(control, ByteSpan(gLastSave.kept[id]));
+  return sent.empty() || (!kept.empty() && HoldSameValue(control, sent, kept));
+}
+
+namespace {
+
+// A question without a store that the user changed before pressing a button of its driver's on the same page, as the
+// RAM disk driver's size before its Create, has served that action: only the action was asked for, and it was done.
+bool ServedDriverAction(const CONTROL_INFO& control) {
+  const UserChange* change = FindUserChange(control);
+  return change && std::ranges::any_of(gDriverActions, [&](const DriverAction& action) {
+           return action.handle == control.Handle && action.page == control.PageIndex && action.turn > change->turn;
+         });
+}
+
+// No save keeps their values, and no driver was asked to use them.
+std::vector<std::u16string> FindUnstoredChanges() {
+  std::vector<std::u16string> prompts;
+  ForEachLiveControl([&prompts](const CONTROL_INFO& control) {
+    if (HasNoStore(control) && WasChangedByUser(control) && IsShownQuestion(control) && !ServedDriverAction(control)) {
+      AddName(prompts, GetQuestionPrompt(control));
+    }
+  });
+  return prompts;
+}
+
+}  // namespace
+
+UnkeptSettings SaveAllSettings() {
+  UnkeptSettings unkept{.variables = WriteAllSettings()};
+  unkept.unstored = FindUnstoredChanges();
+  return unkept;
+}
+
+void ReportUnkeptSettings(const UnkeptSettings& unkept) { ReportUnsavedVariables(unkept.variables, unkept.unstored); }
 
 void ReportUnsavedVariables(const UnsavedVariables& variables, const std::vector<std::u16string>& unstored) {
   if (variables.empty() && unstored.empty()) return;
@@ -387,11 +469,11 @@ void StoreBesideSettings(const char16_t* name, const EFI_GUID& guid, ByteSpan va
 
 bool SaveChanges(const MessageTemplate* confirm) {
   if (!Confirmed(confirm) || !ChecksAllowSaving()) return false;
-  const UnsavedVariables unsaved = WriteAllSettings();
-  ReportUnsavedVariables(unsaved);
+  const UnkeptSettings unkept = SaveAllSettings();
+  ReportUnkeptSettings(unkept);
   // The other variables were written, so a later discard must not call off the reset that they need.
-  if (!unsaved.empty()) gSettingsSaved = true;
-  return unsaved.empty();
+  if (!unkept.empty()) gSettingsSaved = true;
+  return unkept.empty();
 }
 
 bool SaveAndRequestReset() {

@@ -23,6 +23,21 @@ using UnsavedVariables = std::vector<std::u16string>;
 
 // Writes every cached variable, with the events and the hook around it. Asks, checks and shows nothing.
 UnsavedVariables WriteAllSettings();
+
+// What a save did not keep: the variables that refused it or whose drivers gave back other values for what the user
+// changed, and the prompts of the changed questions that have no store.
+struct UnkeptSettings {
+  UnsavedVariables variables;
+  std::vector<std::u16string> unstored;
+  bool empty() const { return variables.empty() && unstored.empty(); }
+};
+// WriteAllSettings, and what it did not keep. Every way of saving goes through here and names the result with
+// ReportUnkeptSettings, adding the variables that it writes beside the settings.
+UnkeptSettings SaveAllSettings();
+void ReportUnkeptSettings(const UnkeptSettings& unkept);
+// After a save: false when the question has no store, or its driver's store, read back, holds another value than the
+// one sent, whoever made the change. A store that was not routed holds what it held.
+bool WasKeptByLastSave(const CONTROL_INFO& control);
 // Names them in the engine service's message box by the prompts of the questions whose values were lost, or by the
 // variable's name when no shown question holds the change, and after them the prompts in `unstored`; nothing when both
 // lists are empty.
@@ -35,6 +50,9 @@ bool HasNoStore(const CONTROL_INFO& control);
 // did not keep them, or when they have no store: loading the defaults also fills questions that no driver keeps.
 void NoteUserChange(const CONTROL_INFO& control);
 bool WasChangedByUser(const CONTROL_INFO& control);
+// A button or link of a driver's page whose driver heard that it was pressed: what the user changed on that page
+// without a store before it was the driver's to use.
+void NoteDriverAction(const CONTROL_INFO& control);
 void ForgetUserChanges();
 void ForgetUserChangesOf(uint32_t variable_id);
 // For a variable that a save writes beside the settings. Its name joins `unsaved` when the write failed and the store

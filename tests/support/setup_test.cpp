@@ -121,6 +121,9 @@ SetupTest::~SetupTest() {
   // Setup usually still stands in its loop, and will never clean up itself.
   ForgetShownPages();
   CRootWidget::Instance().DestroyViews();
+  // A page that something still holds, such as the box that a save left open, stays alive; the next test's setup
+  // must not take it for its own screen.
+  CCompositor::Instance().ClearTopView();
 }
 
 void SetupTest::StartBoardOnce() {

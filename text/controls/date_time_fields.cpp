@@ -3,6 +3,7 @@
 #include "engine/forms/callbacks.h"
 #include "engine/forms/ifr_op.h"
 #include "engine/forms/question_value.h"
+#include "engine/settings/save.h"
 #include "engine/text_strings.h"
 #include "platform/base/format.h"
 #include "text/screen/drawing.h"
@@ -69,7 +70,7 @@ void TextDateTimeFields::CommitField() {
   SetFieldValue(time, field, StrToNumber(typed, 10));
   editing = false;
   SaveControlValueSnapshot(&control);
-  SetDateTimeValue(control, time);
+  if (!EFI_ERROR(SetDateTimeValue(control, time))) NoteUserChange(control);
   const uint8_t storage = IfrOp(control.IfrOp).As<EFI_IFR_DATE_TIME>().Flags & EFI_QF_DATE_TIME_STORAGE;
   if (control.Has(kControlInteractive) && storage == EFI_QF_STORAGE_NORMAL) {
     CallFormCallback(control, control.QuestionId, CALLBACK_ACTION_CHANGING);

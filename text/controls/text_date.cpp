@@ -2,6 +2,7 @@
 
 #include "engine/forms/question_value.h"
 #include "engine/hii/hii_strings.h"
+#include "engine/settings/save.h"
 #include "platform/base/weekday.h"
 #include "resources/strings.h"
 #include "text/screen/text_metrics.h"
@@ -21,7 +22,9 @@ EFI_STATUS TextDateDraw(TextDate& question) {
 }
 
 bool Store(const TextDate& question, const EFI_TIME& date) {
-  return !EFI_ERROR(SetDateTimeValue(question.control, date));
+  if (EFI_ERROR(SetDateTimeValue(question.control, date))) return false;
+  NoteUserChange(question.control);
+  return true;
 }
 
 // Going up, a day that the month lacks becomes its first; going down, its last.

@@ -1,6 +1,7 @@
 #include "text/controls/text_time.h"
 
 #include "engine/forms/question_value.h"
+#include "engine/settings/save.h"
 
 namespace {
 
@@ -21,6 +22,6 @@ void TextTime::SetFieldValue(EFI_TIME& time, size_t index, uint32_t value) const
 
 EFI_TIME TextTime::Step(EFI_TIME time, bool up) {
   SetFieldValue(time, field, StepAround(FieldValue(time, field), 0, kFieldLimits[field], up));
-  SetDateTimeValue(control, time);
+  if (!EFI_ERROR(SetDateTimeValue(control, time))) NoteUserChange(control);
   return time;
 }

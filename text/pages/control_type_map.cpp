@@ -42,7 +42,9 @@ void TextSubmenuSelected(void*, TextObject& sender, const TextReport* report) {
 
 void TextValueChanged(void*, TextObject& sender, const TextReport* report) {
   if (!IsValue(report, Kind::Value)) return;
-  CacheWriteValue(report->variable_id, report->offset, report->width, report->value);
+  if (!EFI_ERROR(CacheWriteValue(report->variable_id, report->offset, report->width, report->value))) {
+    NoteUserChange(RecordOf(sender));
+  }
   if (report->variable_id == VARIABLE_ID_LANGUAGE) {
     CacheWriteValueQuiet(report->variable_id, report->offset, report->width, report->value);
   }
@@ -56,7 +58,9 @@ void StorePassword(const CONTROL_INFO& control, const TextReport& report) {
   if (SetHddPasswordFromControl(control, text) != EFI_UNSUPPORTED) return;
   const SecretBuffer stored = IsEncodedPasswordControl(control) ? CopyAndEncodePassword(text, report.width)
                                                                 : SecretBuffer::CopyOf(ElementBytes(padded));
-  if (stored) CacheWriteValue(report.variable_id, report.offset, stored.size(), stored.data());
+  if (stored && !EFI_ERROR(CacheWriteValue(report.variable_id, report.offset, stored.size(), stored.data()))) {
+    NoteUserChange(control);
+  }
 }
 
 void TextPasswordChanged(void*, TextObject& sender, const TextReport* report) {

@@ -12,6 +12,7 @@
 #include "platform/uefi/driver_health.h"
 #include "platform/uefi/engine_service.h"
 #include "refboard/boot/boot.h"
+#include "refboard/parts.h"
 #include "tests/support/forms_rig.h"
 #include "tests/support/setup_test.h"
 
@@ -564,6 +565,47 @@ TEST_F(DriverForms, WhatTheOwnerGivesBackOtherwiseIsNamedAndLeftOutOfTheLog) {
   EXPECT_THAT(LoggedLines(), ElementsAre(u"Name []->[xy]", u"Extra [Disabled]->[Enabled]"));
 }
 
+// As the iSCSI driver empties an attempt's IPv4 fields when its protocol goes to IPv6 and back, and then keeps none of
+// the attempt's page when the save routes it: the list shows what the page shows, and the log only what the store
+// holds.
+TEST_F(DriverForms, WhatACallbackChangedIsLoggedOnlyWhenTheStoreKeepsIt) {
+  enum : uint16_t { kMode = 20, kAddress, kAddressOffset = 60 };
+  driver.strings[kMode] = u"IPv6";
+  driver.strings[kAddress] = u"Address";
+  std::ranges::copy(ElementBytes(std::u16string_view(u"10.0.0.1")), &driver.store[kAddressOffset]);
+  const fake::Bytes kept = driver.store;
+  driver.on_callback = [this](const auto& call) {
+    if (call.action != EFI_BROWSER_ACTION_CHANGED || call.question != 6) return EFI_SUCCESS;
+    Buffer shown = CacheCopyVariable(*FindVariableId(u"Config", ifr::kStoreGuid));
+    std::fill_n(&shown[kAddressOffset], 16, 0);
+    return HiiSetBrowserData(shown, ifr::kStoreGuid, u"Config");
+  };
+  driver.after_route = [this, &kept] { driver.store = kept; };
+  Open({Named(kMode, ifr::Checkbox({6, 50, kInteractive})), Named(kAddress, ifr::String({7, kAddressOffset}, 8))});
+  Activate(u"IPv6");
+  Activate(u"IPv6");
+  EXPECT_EQ(ShownValue(u"Address"), u"");
+  EXPECT_THAT(OpenSavePage(), ElementsAre(u"Address [10.0.0.1]->[]"));
+  Press(fake::kEnter);
+  EXPECT_EQ(outcome, fake::Outcome::Reset);
+  EXPECT_THAT(ReadStoredChangeLog(), testing::IsEmpty());
+}
+
+// As the IPv6 driver hears of a new address in its callback and keeps it only when the page's own button commits it.
+TEST_F(DriverForms, AChangeThatItsOwnerHeardOfAndDidNotKeepIsNotLogged) {
+  enum : uint16_t { kAddress = 20, kAddressOffset = 60 };
+  driver.strings[kAddress] = u"New address";
+  driver.after_route = [this] { std::fill_n(&driver.store[kAddressOffset], 16, 0); };
+  Open({Speed(), Named(kAddress, ifr::String({7, kAddressOffset, kInteractive}, 8))});
+  Enter(u"Speed", u"53");
+  Enter(u"New address", u"2001::1");
+  EXPECT_THAT(OpenSavePage(), ElementsAre(u"Speed [8]->[53]", u"New address []->[2001::1]"));
+  Press(fake::kEnter);
+  EXPECT_EQ(outcome, fake::Outcome::Reset);
+  EXPECT_EQ(driver.store[0], 53);
+  EXPECT_THAT(LoggedLines(), ElementsAre(u"Speed [8]->[53]"));
+}
+
 TEST_F(DriverForms, WhatTheOwnerGivesWhenAPageOpensIsNoChange) {
   enum : uint16_t { kRetries = 20, kAttempt, kNameOffset = 40, kRetriesOffset = 30 };
   driver.strings[kRetries] = u"Retries";
@@ -705,5 +747,86 @@ TEST_P(NoPlaceLeft, APendingChangeThatCannotGoOverIsNamedAsLost) {
 
 INSTANTIATE_TEST_SUITE_P(, NoPlaceLeft, testing::Bool(),
                          [](const auto& info) { return std::string(info.param ? "other_device" : "question_gone"); });
+
+// Every way of saving names the same values: a question without a store, and one whose store refused the save.
+enum class SavePath { F10, SaveChanges, SaveChangesAndExit, SaveChangesAndReset, TuningWizard };
+
+struct EverySave : DriverForms, testing::WithParamInterface<std::pair<SavePath, fake::Outcome>> {
+  // Up to the box that names what was not saved.
+  void Save(SavePath path) {
+    switch (path) {
+      case SavePath::F10:
+        OpenSavePage();
+        return Press(fake::kEnter);
+      case SavePath::SaveChanges:
+        return RunExitRow(u"Save Changes");
+      case SavePath::SaveChangesAndExit:
+        return RunExitRow(u"Save Changes & Exit");
+      case SavePath::SaveChangesAndReset:
+        return RunExitRow(u"Save Changes & Reset");
+      case SavePath::TuningWizard:
+        Press(fake::ScanKey(SCAN_F11));
+        for (const char16_t* text :
+             {u"Next", u"Darivi/Media Editing", u"Next", u"Water cooler", u"Next", u"Next", u"Yes"}) {
+          Click(text);
+        }
+        return;
+    }
+  }
+  void RunExitRow(std::u16string_view row) {
+    OpenPath({u"Exit", row});
+    Press(fake::kEnter);
+  }
+};
+
+std::string NameOfThePath(const testing::TestParamInfo<EverySave::ParamType>& info) {
+  constexpr const char* kNames[] = {"F10", "SaveChanges", "SaveChangesAndExit", "SaveChangesAndReset", "TuningWizard"};
+  return kNames[static_cast<size_t>(info.param.first)];
+}
+
+TEST_P(EverySave, NamesAQuestionWithoutAStoreAndAStoreThatRefused) {
+  const auto [path, outcome_after] = GetParam();
+  if (path == SavePath::TuningWizard) refboard::FitPart("tuning");
+  Open({Speed(), Named(kExtra, ifr::Checkbox({4, kNoStorageOffset, kInteractive}))});
+  Enter(u"Speed", u"53");
+  Activate(u"Extra");
+  driver.route_status = EFI_DEVICE_ERROR;
+  Save(path);
+  EXPECT_THAT(Texts(), Contains(u"These settings could not be saved: Speed, Extra"));
+  Press(fake::kEnter);
+  EXPECT_EQ(outcome, outcome_after);
+  EXPECT_THAT(ReadStoredChangeLog(), testing::IsEmpty());
+}
+
+INSTANTIATE_TEST_SUITE_P(, EverySave,
+                         testing::Values(std::pair(SavePath::F10, fake::Outcome::Reset),
+                                         std::pair(SavePath::SaveChanges, fake::Outcome::Waiting),
+                                         std::pair(SavePath::SaveChangesAndExit, fake::Outcome::Returned),
+                                         std::pair(SavePath::SaveChangesAndReset, fake::Outcome::Reset),
+                                         std::pair(SavePath::TuningWizard, fake::Outcome::Reset)),
+                         NameOfThePath);
+
+// The RAM disk driver takes its size from a question without a store, and makes the disk when its button is pressed:
+// the size served that button, and nothing more was asked of it. A change after the button is kept by nothing.
+struct ButtonOfThePage : DriverForms, testing::WithParamInterface<bool> {};
+
+TEST_P(ButtonOfThePage, UsesAValueWithoutAStoreChangedBeforeIt) {
+  const bool pressed_after_the_change = GetParam();
+  enum : uint16_t { kSize = 20 };
+  driver.strings[kSize] = u"Size";
+  Open({Decimal(kSize, {5, kNoStorageOffset, kInteractive}), Apply()});
+  if (!pressed_after_the_change) Activate(u"Apply");
+  Enter(u"Size", u"2000");
+  if (pressed_after_the_change) Activate(u"Apply");
+  OpenSavePage();
+  Press(fake::kEnter);
+  EXPECT_EQ(Shows(u"These settings could not be saved: Size"), !pressed_after_the_change);
+  if (!pressed_after_the_change) Press(fake::kEnter);
+  EXPECT_EQ(outcome, fake::Outcome::Reset);
+  EXPECT_THAT(ReadStoredChangeLog(), testing::IsEmpty());
+}
+
+INSTANTIATE_TEST_SUITE_P(, ButtonOfThePage, testing::Bool(),
+                         [](const auto& info) { return info.param ? "AfterTheChange" : "BeforeTheChange"; });
 
 }  // namespace

@@ -5,9 +5,11 @@
 #include "engine/boot/boot_options.h"
 #include "engine/boot/legacy_order.h"
 #include "engine/forms/callbacks.h"
+#include "engine/forms/ifr_access.h"
 #include "engine/hii/config_routing.h"
 #include "engine/security/passwords.h"
 #include "engine/settings/order_slots.h"
+#include "platform/base/strings.h"
 #include "tests/support/forms_rig.h"
 
 namespace {
@@ -59,6 +61,25 @@ TEST_F(Save, WritesEverythingAndNamesOnlyTheChangesThatWereLost) {
   EXPECT_TRUE(boxes[0].ends_with(u": Fixed2"));
   EXPECT_EQ(machine.protocols.TimesInstalled(ENGINE_EVENT_BEFORE_SAVE), 2u);
   EXPECT_EQ(machine.protocols.TimesInstalled(ENGINE_EVENT_AFTER_SAVE), 2u);
+}
+
+// The text pages, and a boot that needs a reset first, save through here; they name what the graphical setup names.
+TEST_F(Save, SaveChangesNamesAQuestionWithoutAStoreAndAStoreThatRefused) {
+  const auto prompted = [](uint16_t prompt, Code statement) {
+    std::memcpy(&statement[sizeof(EFI_IFR_OP_HEADER)], &prompt, sizeof prompt);
+    return statement;
+  };
+  driver.strings[10] = u"Speed";
+  driver.strings[11] = u"Mode";
+  Load({prompted(10, Numeric({1})), prompted(11, Checkbox({2, kNoStorageOffset, EFI_IFR_FLAG_CALLBACK}))});
+  for (const EFI_QUESTION_ID question : {1, 2}) {
+    SetValue(question, 1);
+    NoteUserChange(Control(question));
+  }
+  driver.route_status = EFI_DEVICE_ERROR;
+  EXPECT_FALSE(SaveChanges(nullptr));
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_TRUE(boxes[0].ends_with(u": Speed, Mode")) << Narrow(boxes[0]);
 }
 
 // A driver that was only called keeps its store; one that asks for a submit has it routed at the next save.
