@@ -283,6 +283,67 @@ def test_what_a_driver_did_not_keep_is_named_and_left_out_of_the_log(vm):
     assert vm.variables.get("BiosEventLog") is None
 
 
+def test_every_way_of_saving_names_a_value_that_no_store_keeps(vm):
+    setup.enter_setup(vm)
+    setup.select_tab(vm, "Advanced")
+    # The size has no store either, but the driver's own button used it.
+    setup.open_row(vm, "RAM Disk Configuration")
+    setup.open_row(vm, "Create raw")
+    setup.focus_row(vm, "Size (Hex)")
+    vm.type("2000").press("enter")
+    setup.open_row(vm, "Create & Exit")
+    vm.wait_for_text("RAM Disk 0", setup.FORM)
+    vm.screenshot("ram-disk")
+    vm.press("esc", "home")
+    setup.open_row(vm, "Secure Boot Configuration")
+    setup.focus_row(vm, "Secure Boot Mode")
+    vm.press("+")
+    vm.wait_for_text("Custom Secure Boot Options", setup.FORM)
+    setup.select_tab(vm, "Exit", "Advanced")
+    setup.focus_row(vm, "Discard Changes & Reset")
+    vm.press("down")
+    setup.focus_row(vm, "Save Changes")
+    dialogs.confirm(vm, "enter", "Save configuration?", stays=False)
+    vm.wait_for_text("These settings could not be saved: Secure Boot Mode", dialogs.BAND)
+    vm.screenshot("not-kept")
+    assert not vm.find_text("Size", dialogs.BAND)
+    vm.press("enter")
+    setup.wait_for_advanced_mode(vm)
+
+    vm.press("f10")
+    vm.wait_for_text("Save configuration and reset?", dialogs.BAND)
+    vm.press("enter")
+    vm.wait_for_text("These settings could not be saved: Secure Boot Mode", dialogs.BAND)
+    assert not vm.find_text("Size", dialogs.BAND)
+    vm.press("enter", wait=False)
+    vm.wait_for_reset()
+    assert vm.variables.get("BiosEventLog") is None
+
+
+def test_the_log_leaves_out_what_a_driver_emptied_and_did_not_keep(vm):
+    setup.enter_setup(vm)
+    attempt = add_iscsi_attempt(vm)
+    vm.reset()
+    vm.power_on_key("del")
+    setup.wait_for_advanced_mode(vm)
+    setup.select_tab(vm, "Advanced")
+    setup.open_row(vm, "iSCSI Configuration")
+    setup.open_row(vm, "Attempt 1")
+    # The driver empties the IPv4 fields when the protocol goes to IPv6 and back.
+    setup.focus_row(vm, "Internet Protocol")
+    vm.press("+")
+    vm.wait_for_no_text("Initiator IP Address", setup.FORM)
+    vm.press("-")
+    vm.wait_for_text("Initiator IP Address", setup.FORM)
+    vm.press("f10")
+    vm.wait_for_text("Initiator IP Address [0.0.0.0]->[]", dialogs.BAND)
+    vm.screenshot("save-page")
+    vm.press("enter", wait=False)
+    vm.wait_for_reset()
+    assert vm.variables.get("Attempt 1") == attempt
+    assert vm.variables.get("BiosEventLog") is None
+
+
 def test_a_nearly_full_store_keeps_the_old_log_and_the_save_names_what_did_not_fit(vm):
     # The generic firmware compacts the whole store before it refuses a write, which takes QEMU a while each time.
     vm.start("wait-for-key", "fill-store=128")
