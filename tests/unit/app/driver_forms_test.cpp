@@ -565,6 +565,20 @@ TEST_F(DriverForms, WhatTheOwnerGivesBackOtherwiseIsNamedAndLeftOutOfTheLog) {
   EXPECT_THAT(LoggedLines(), ElementsAre(u"Name []->[xy]", u"Extra [Disabled]->[Enabled]"));
 }
 
+// A password goes through its dialog rather than the row, and is the user's change all the same.
+TEST_F(DriverForms, APasswordThatTheOwnerThrewAwayIsNamed) {
+  Open({Speed(), Named(kName, ifr::Password({2, 2}, 4))});
+  Activate(u"Name");
+  for (const std::u16string_view field : {u"ab", u"ab"}) {
+    Type(field);
+    Press(fake::kEnter);
+  }
+  Press(fake::kEnter);
+  driver.after_route = [this] { std::fill_n(&driver.store[2], 8, 0); };
+  OpenSavePage();
+  SaveNamingUnsaved(u"Name");
+}
+
 // As the iSCSI driver empties an attempt's IPv4 fields when its protocol goes to IPv6 and back, and then keeps none of
 // the attempt's page when the save routes it: the list shows what the page shows, and the log only what the store
 // holds.
