@@ -348,6 +348,26 @@ def test_the_log_leaves_out_what_a_driver_emptied_and_did_not_keep(vm):
     assert vm.variables.get("BiosEventLog") is None
 
 
+def test_an_address_that_its_page_did_not_commit_is_listed_but_not_logged(vm):
+    setup.enter_setup(vm)
+    setup.select_tab(vm, "Advanced")
+    setup.open_row(vm, "IPv6 Network Configuration")
+    setup.open_row(vm, "Enter Configuration Menu")
+    setup.open_row(vm, "Advanced Configuration")
+    setup.focus_row(vm, "New IPv6 address")
+    vm.type("2001::g").press("enter", wait=False)
+    # The driver says in a text box of its own that the address is wrong, and keeps it only when the page's Commit is
+    # pressed.
+    vm.wait_for_pixel(512, 365, TEXT_POPUP_BLUE)
+    vm.press("enter", wait=False)
+    setup.wait_until_still(vm)
+    vm.press("f10")
+    vm.wait_for_text("New IPv6 address []->[2001::g]", dialogs.BAND)
+    vm.press("enter", wait=False)
+    vm.wait_for_reset()
+    assert vm.variables.get("BiosEventLog") is None
+
+
 def test_a_nearly_full_store_keeps_the_old_log_and_the_save_names_what_did_not_fit(vm):
     # The generic firmware compacts the whole store before it refuses a write, which takes QEMU a while each time.
     vm.start("wait-for-key", "fill-store=128")
