@@ -88,12 +88,11 @@ void LeaveOutUnsavedChanges(ChangeLines& lines, const std::vector<ListedChange>&
                             const UnsavedVariables& unsaved) {
   const std::vector<const CONTROL_INFO*> lost =
       unsaved.empty() ? std::vector<const CONTROL_INFO*>() : FindUnsavedQuestions(unsaved);
-  ForEachLoggedSetting([&](const CONTROL_INFO& control) {
-    if (WasKeptByLastSave(control) && std::ranges::find(lost, &control) == lost.end()) return;
-    for (const ListedChange& change : listed) {
-      if (change.control == &control) std::erase(lines, change.line);
+  for (const ListedChange& change : listed) {
+    if (!WasKeptByLastSave(*change.control) || std::ranges::find(lost, change.control) != lost.end()) {
+      std::erase(lines, change.line);
     }
-  });
+  }
 }
 
 DriverPageOpening::DriverPageOpening(EFI_HII_HANDLE driver) : driver_(driver), writes_(gBrowserDataWrites) {

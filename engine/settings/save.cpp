@@ -408,10 +408,26 @@ std::vector<const CONTROL_INFO*> FindUnsavedQuestions(const UnsavedVariables& va
   return questions;
 }
 
+namespace {
+
+// A driver's store that the save left alone, since none of its questions moved from what its driver gave, holds what
+// the driver holds: what the driver's own callback put into the page and never stored is not kept by it.
+bool ReadBackUnroutedDriverStore(uint32_t id) {
+  if (id >= gCurrentCache.size() || !IsDriverStore(id)) return false;
+  Buffer stored = NvramReadVariable(id);
+  if (!stored) return false;
+  KeepReadBack(id, Buffer::CopyOf(gCurrentCache[id]));
+  gLastSave.kept[id] = std::move(stored);
+  return true;
+}
+
+}  // namespace
+
 bool WasKeptByLastSave(const CONTROL_INFO& control) {
   if (HasNoStore(control)) return false;
   const uint32_t id = control.VariableId;
-  if (id >= gLastSave.kept.size() || !gLastSave.kept[id]) return true;
+  const bool read_back = id < gLastSave.kept.size() && gLastSave.kept[id];
+  if (!read_back && !ReadBackUnroutedDriverStore(id)) return true;
   const ByteSpan sent = GetQuestionBytes(control, ByteSpan(gLastSave.sent[id]));
   const ByteSpan kept = GetQuestionBytes(control, ByteSpan(gLastSave.kept[id]));
   return sent.empty() || (!kept.empty() && HoldSameValue(control, sent, kept));

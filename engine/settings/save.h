@@ -36,7 +36,7 @@ struct UnkeptSettings {
 UnkeptSettings SaveAllSettings();
 void ReportUnkeptSettings(const UnkeptSettings& unkept);
 // After a save: false when the question has no store, or its driver's store, read back, holds another value than the
-// one sent, whoever made the change. A store that was not routed holds what it held.
+// one sent, whoever made the change. A driver's store that was not routed is read back too.
 bool WasKeptByLastSave(const CONTROL_INFO& control);
 // Names them in the engine service's message box by the prompts of the questions whose values were lost, or by the
 // variable's name when no shown question holds the change, and after them the prompts in `unstored`; nothing when both
