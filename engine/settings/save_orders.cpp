@@ -107,6 +107,7 @@ SortedLegacyOrder SortLegacyGroups(ByteSpan groups, std::span<const uint16_t> bo
 // when everything before them was written. A save that stops anywhere, or fails, leaves the old options or the new ones
 // to boot from, and never none.
 void SaveOptionOrder(const OptionKind& kind, UnsavedVariables& unsaved) {
+  // Without a single option, as before discovery, the order would be written empty, which deletes it.
   if (kind.options.empty()) return;
   ActivateListedOptions(kind);
   std::vector<const BOOT_OPTION*> leaving;
