@@ -251,16 +251,22 @@ def add_iscsi_attempt(vm):
     setup.open_row(vm, "Save Changes")
     return vm.wait_until(lambda: vm.variables.get("AttemptOrder") and vm.variables.get("Attempt 1"), "the attempt")
 
-
-def test_what_a_driver_did_not_keep_is_named_and_left_out_of_the_log(vm):
-    setup.enter_setup(vm)
-    attempt = add_iscsi_attempt(vm)
+def open_stored_attempt(vm):
+    """In setup's next run, the attempt's page as its driver loads it from the store."""
     vm.reset()
     vm.power_on_key("del")
     setup.wait_for_advanced_mode(vm)
     setup.select_tab(vm, "Advanced")
     setup.open_row(vm, "iSCSI Configuration")
+    vm.wait_for_text("Attempt 1", setup.FORM)
     setup.open_row(vm, "Attempt 1")
+
+
+
+def test_what_a_driver_did_not_keep_is_named_and_left_out_of_the_log(vm):
+    setup.enter_setup(vm)
+    attempt = add_iscsi_attempt(vm)
+    open_stored_attempt(vm)
     setup.focus_row(vm, "Connection Retry Count")
     vm.type("4").press("enter")
     vm.press("esc")
@@ -326,13 +332,7 @@ def test_every_way_of_saving_names_a_value_that_no_store_keeps(vm):
 def test_the_log_leaves_out_what_a_driver_emptied_and_did_not_keep(vm):
     setup.enter_setup(vm)
     attempt = add_iscsi_attempt(vm)
-    vm.reset()
-    vm.power_on_key("del")
-    setup.wait_for_advanced_mode(vm)
-    setup.select_tab(vm, "Advanced")
-    setup.open_row(vm, "iSCSI Configuration")
-    vm.wait_for_text("Attempt 1", setup.FORM)
-    setup.open_row(vm, "Attempt 1")
+    open_stored_attempt(vm)
     # The driver empties the IPv4 fields when the protocol goes to IPv6 and back.
     setup.focus_row(vm, "Internet Protocol")
     vm.press("+")
