@@ -18,6 +18,14 @@ def confirm(vm, key, question, stays=True):
         setup.wait_for_advanced_mode(vm)
 
 
+def save_and_reset(vm, listed):
+    """F10, waits for the save page to show `listed`, and Ok, which saves and resets the machine."""
+    vm.press("f10")
+    vm.wait_for_text(listed, BAND)
+    vm.press("enter", wait=False)
+    vm.wait_for_reset()
+
+
 def open_from_row(vm, prompt, text):
     """Activates a row of the form, and waits for a dialog that shows `text`."""
     setup.wait_for_advanced_mode(vm)

@@ -73,10 +73,7 @@ def test_secure_boot_switched_off_on_the_board_is_off_in_the_firmware_after_the_
     setup.open_row(vm, "Secure Boot")
     setup.focus_row(vm, "Secure Boot")
     vm.press("enter")
-    vm.press("f10")
-    vm.wait_for_text("Secure Boot [Enabled]->[Disabled]", dialogs.BAND)
-    vm.press("enter", wait=False)
-    vm.wait_for_reset()
+    dialogs.save_and_reset(vm, "Secure Boot [Enabled]->[Disabled]")
     assert vm.variables.get("SecureBootEnable") == b"\x00"
 
     vm.power_on_key("del")

@@ -33,9 +33,6 @@ def test_a_dragged_curve_reaches_the_chip_at_once_and_is_kept_after_a_save(vm):
 
     vm.press("esc")
     setup.wait_for_advanced_mode(vm)
-    vm.press("f10")
-    vm.wait_for_text("Save configuration", dialogs.BAND)
-    vm.press("enter", wait=False)
-    vm.wait_for_reset()
+    dialogs.save_and_reset(vm, "Save configuration")
     record = vm.variables.get("Ventix")[RECORD_SIZE:2 * RECORD_SIZE]
     assert (record[0], record[1], record[DC_LOWER_DUTY], record[FAN_OFF_BYTE]) == (2, 3, 80, 1)

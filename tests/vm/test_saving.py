@@ -98,10 +98,7 @@ def test_another_drivers_changes_are_listed_logged_and_named_when_refused(vm):
     setup.wait_until_still(vm)
     vm.press("enter")
     vm.wait_for_no_text("Local Gateway", setup.FORM)
-    vm.press("f10")
-    vm.wait_for_text("Enable DHCP [Disabled]->[Enabled]", dialogs.BAND)
-    vm.press("enter", wait=False)
-    vm.wait_for_reset()
+    dialogs.save_and_reset(vm, "Enable DHCP [Disabled]->[Enabled]")
     log = vm.variables.get("BiosEventLog")
     stamp, *lines = log.decode("utf-16-le").split("\0") if log else ("", "")
     # The driver reads back its state, not the setting: "Configured", and in some runs "Enable DHCP" too, read as off
@@ -149,10 +146,7 @@ def test_a_vlan_change_lists_no_change_of_its_own_and_names_a_change_that_it_los
                           ("Local Gateway", "10.0.2.2")]:
         setup.focus_row(vm, prompt)
         vm.type(value).press("enter")
-    vm.press("f10")
-    vm.wait_for_text("Local Gateway []->[10.0.2.2]", dialogs.BAND)
-    vm.press("enter", wait=False)
-    vm.wait_for_reset()
+    dialogs.save_and_reset(vm, "Local Gateway []->[10.0.2.2]")
     card, log = vm.variables.get(FIRST_CARD, IPV4_STORE), vm.variables.get("BiosEventLog")
     assert card and log
 
@@ -182,10 +176,7 @@ def test_a_vlan_change_lists_no_change_of_its_own_and_names_a_change_that_it_los
     vm.screenshot("lost")
     vm.press("enter")
     setup.wait_until_still(vm)
-    vm.press("f10")
-    vm.wait_for_text("You have not made any changes", dialogs.BAND)
-    vm.press("enter", wait=False)
-    vm.wait_for_reset()
+    dialogs.save_and_reset(vm, "You have not made any changes")
     assert vm.variables.get(FIRST_CARD, IPV4_STORE) == card
     assert vm.variables.get("BiosEventLog") == log
 
@@ -202,10 +193,7 @@ def test_a_look_at_the_http_boot_page_and_a_saved_board_setting_leave_the_boot_o
     setup.select_tab(vm, "Boot", "Advanced")
     switch_fast_boot_on(vm)
     before = boot_variables.boot_options(vm)
-    vm.press("f10")
-    vm.wait_for_text("Fast Boot [Disabled]->[Enabled]", dialogs.BAND)
-    vm.press("enter", wait=False)
-    vm.wait_for_reset()
+    dialogs.save_and_reset(vm, "Fast Boot [Disabled]->[Enabled]")
     # By then the board has removed the options that the generic firmware adds at every start.
     vm.wait_for_log("board: waiting for a key")
     assert vm.variables.get("Setup") != factory
@@ -262,6 +250,14 @@ def open_stored_attempt(vm):
     setup.open_row(vm, "Attempt 1")
 
 
+def ok_leaves_the_attempt_and_the_log_alone(vm, attempt):
+    """Ok in the box in front, which saves and resets: the driver kept nothing of what was listed."""
+    vm.press("enter", wait=False)
+    vm.wait_for_reset()
+    assert vm.variables.get("Attempt 1") == attempt
+    assert vm.variables.get("BiosEventLog") is None
+
+
 
 def test_what_a_driver_did_not_keep_is_named_and_left_out_of_the_log(vm):
     setup.enter_setup(vm)
@@ -286,10 +282,7 @@ def test_what_a_driver_did_not_keep_is_named_and_left_out_of_the_log(vm):
     vm.wait_for_text("These settings could not be saved: Connection Retry Count", dialogs.BAND)
     vm.screenshot("not-kept")
     assert vm.find_text("Secure Boot Mode", dialogs.BAND)
-    vm.press("enter", wait=False)
-    vm.wait_for_reset()
-    assert vm.variables.get("Attempt 1") == attempt
-    assert vm.variables.get("BiosEventLog") is None
+    ok_leaves_the_attempt_and_the_log_alone(vm, attempt)
 
 
 def test_every_way_of_saving_names_a_value_that_no_store_keeps(vm):
@@ -342,10 +335,7 @@ def test_the_log_leaves_out_what_a_driver_emptied_and_did_not_keep(vm):
     vm.press("f10")
     vm.wait_for_text("Initiator IP Address [0.0.0.0]->[]", dialogs.BAND)
     vm.screenshot("save-page")
-    vm.press("enter", wait=False)
-    vm.wait_for_reset()
-    assert vm.variables.get("Attempt 1") == attempt
-    assert vm.variables.get("BiosEventLog") is None
+    ok_leaves_the_attempt_and_the_log_alone(vm, attempt)
 
 
 def test_an_address_that_its_page_did_not_commit_is_listed_but_not_logged(vm):
@@ -361,10 +351,7 @@ def test_an_address_that_its_page_did_not_commit_is_listed_but_not_logged(vm):
     vm.wait_for_pixel(512, 365, TEXT_POPUP_BLUE)
     vm.press("enter", wait=False)
     setup.wait_until_still(vm)
-    vm.press("f10")
-    vm.wait_for_text("New IPv6 address []->[2001::g]", dialogs.BAND)
-    vm.press("enter", wait=False)
-    vm.wait_for_reset()
+    dialogs.save_and_reset(vm, "New IPv6 address []->[2001::g]")
     assert vm.variables.get("BiosEventLog") is None
 
 
@@ -442,10 +429,7 @@ def test_a_password_set_in_the_dialog_guards_the_next_entry(vm):
     assert not vm.find_text("Enter Current Password", dialogs.BAND)
     vm.type("kiwi\nkiwi\n\n")
     setup.wait_for_advanced_mode(vm)
-    vm.press("f10")
-    vm.wait_for_text("Save configuration and reset?", dialogs.BAND)
-    vm.press("enter", wait=False)
-    vm.wait_for_reset()
+    dialogs.save_and_reset(vm, "Save configuration and reset?")
 
     vm.power_on_key("del")
     vm.wait_for_console("Enter Password")
