@@ -147,10 +147,11 @@ void ApplyChange(const PackageChange& change) {
 }
 
 // A driver may publish its new form set before it removes the old one, whose pending changes go over to the new one.
+// A handle that is published again keeps its own: it gives them up and takes them back in one change.
 void PutRemovalsFirst(std::vector<PackageChange>& changes) {
   const std::vector<EFI_HII_HANDLE> published = ListHiiHandles();
-  std::ranges::stable_partition(
-      changes, [&](const PackageChange& change) { return change.new_list || !IsPublished(published, change.handle); });
+  std::ranges::stable_partition(changes,
+                                [&](const PackageChange& change) { return !IsPublished(published, change.handle); });
 }
 
 // The handles that a SendForm caller passed, or else every package list of the database, that hold a form set.

@@ -89,7 +89,7 @@ ifr::Code ScriptedFormDriver::WithStore(ifr::Codes inner, const EFI_GUID& form_s
 void ScriptedFormDriver::Publish(const ifr::Code& form_set) {
   std::vector<fake::Bytes> packages = {fake::Package(EFI_HII_PACKAGE_FORMS, form_set)};
   if (!handle) packages.push_back(fake::StringPackage("en-US", strings));
-  const fake::Bytes list = fake::PackageList(ifr::kFormSet, packages);
+  const fake::Bytes list = fake::PackageList(list_guid, packages);
   if (!handle) {
     handle = fake::Firmware().hii.Add(list, device);
   } else {

@@ -38,6 +38,8 @@ class ScriptedFormDriver : EFI_HII_CONFIG_ACCESS_PROTOCOL {
 
   EFI_HANDLE device;
   EFI_HII_HANDLE handle = nullptr;
+  // A driver holds one package list of each GUID at a time.
+  EFI_GUID list_guid = ifr::kFormSet;
   fake::Strings strings = {{1, u"Prompt"}, {2, u"Help"}, {3, u"Form"}, {4, u"Form set"}};
   fake::Bytes store = fake::Bytes(kStoreSize);
   std::map<std::u16string, std::u16string> named_values;  // as digits

@@ -4,6 +4,7 @@
 #include "engine/forms/ifr_access.h"
 #include "engine/hii/config_routing.h"
 #include "engine/hii/form_browser.h"
+#include "engine/hii/hii_protocols.h"
 #include "engine/setup_ui.h"
 #include "platform/base/format.h"
 #include "platform/base/protocol.h"
@@ -685,22 +686,28 @@ TEST_F(DriverForms, AQuestionWithoutAStoreIsNotCalledSaved) {
 }
 
 // Like the network stack at every VLAN change and RAM disk when it makes a disk: the driver takes its package list away
-// and publishes it again under a new handle. The new form set starts from what its driver gives, and a change that was
-// pending on the old one goes over to the same question.
-struct PublishedAgain : DriverForms, testing::WithParamInterface<bool> {};
+// and publishes it again under a new handle, or publishes the new one first. The new form set starts from what its
+// driver gives, and a change that was pending on the old one goes over to the same question.
+enum class Renewal { NothingPending, Pending, PendingPublishedFirst };
+
+struct PublishedAgain : DriverForms, testing::WithParamInterface<Renewal> {};
 
 TEST_P(PublishedAgain, TheNewFormSetStartsFromItsDriverAndKeepsThePendingChange) {
-  const bool pending = GetParam();
+  const bool pending = GetParam() != Renewal::NothingPending;
   const ifr::Codes rows = {Decimal(kSpeed, {1, 0}), Named(kExtra, ifr::Checkbox({4, 20}))};
   int routes = 0;
   driver.on_route = [&routes] { ++routes; };
   Open(rows);
   if (pending) Activate(u"Extra");
-  driver.Withdraw();
+  const EFI_HII_HANDLE old_list = std::exchange(driver.handle, nullptr);
+  if (GetParam() != Renewal::PendingPublishedFirst) gHiiDatabase->RemovePackageList(gHiiDatabase, old_list);
   // The new one reads back a state of its own, as the IPv4 driver's "Configured" does.
   driver.store[0] = 9;
+  driver.list_guid = Guid("5A1F0004-7E57-4F0B-8C1D-0123456789AB");
   Publish(rows);
+  if (GetParam() == Renewal::PendingPublishedFirst) gHiiDatabase->RemovePackageList(gHiiDatabase, old_list);
   Settle();
+  EXPECT_FALSE(Shows(u"These changes were lost when their driver renewed its forms: Extra"));
   Activate(u"Adapter");
   EXPECT_EQ(ShownValue(u"Extra"), pending ? u"On" : u"Off");
 
@@ -716,8 +723,14 @@ TEST_P(PublishedAgain, TheNewFormSetStartsFromItsDriverAndKeepsThePendingChange)
   EXPECT_EQ(LoggedLines(), lines);
 }
 
-INSTANTIATE_TEST_SUITE_P(, PublishedAgain, testing::Bool(),
-                         [](const auto& info) { return std::string(info.param ? "pending" : "nothing_pending"); });
+std::string NameOfTheRenewal(const testing::TestParamInfo<Renewal>& info) {
+  constexpr const char* kNames[] = {"nothing_pending", "pending", "pending_published_first"};
+  return kNames[static_cast<size_t>(info.param)];
+}
+
+INSTANTIATE_TEST_SUITE_P(, PublishedAgain,
+                         testing::Values(Renewal::NothingPending, Renewal::Pending, Renewal::PendingPublishedFirst),
+                         NameOfTheRenewal);
 
 // A change that the new form set has no place for is named at once: when the question is gone, and when another device
 // publishes the form set, as a VLAN's network interface does in place of its card. A second card keeps its own.
