@@ -37,6 +37,8 @@ struct Saving : SetupTest {
 
 TEST_F(Saving, F10ListsTheChangesLogsThemSavesAndResets) {
   using namespace std::string_view_literals;
+  // The reset control port as at power-on: no full reset is asked for, so the firmware resets the machine.
+  machine.registers.Set(RegisterSpace::Port, 0xCF9, 1, 0);
   EnterSetup();
   ToggleFastBoot();
   Press(fake::ScanKey(SCAN_F10));
@@ -52,6 +54,7 @@ TEST_F(Saving, F10ListsTheChangesLogsThemSavesAndResets) {
   gRT->SetTime(&time);
   Press(fake::kEnter);
   EXPECT_EQ(outcome, Outcome::Reset);
+  EXPECT_EQ(machine.reset, EfiResetCold);
   EXPECT_EQ(StoredSetup().SataRaidMode, 1);
   EXPECT_THAT(StoredLog(),
               testing::ElementsAreArray(ElementBytes(
@@ -69,6 +72,8 @@ TEST_F(Saving, F10WithoutChangesResetsAndKeepsTheOldLog) {
   EXPECT_THAT(BuildChangeLog(), IsEmpty());
   Confirm(SCAN_F10);
   EXPECT_EQ(outcome, Outcome::Reset);
+  // A port that asks for a full reset gets a power cycle.
+  EXPECT_EQ(machine.registers.writes.back(), (fake::RegisterAccess{RegisterSpace::Port, 0xCF9, 1, 0x0E}));
   EXPECT_THAT(ReadStoredChangeLog(), ElementsAre(u"old"));
 }
 

@@ -78,6 +78,11 @@ TEST_F(Control, FrameColoursFollowTheStateAndZeroKeepsTheLastOne) {
                                            {HoverFillColour, 0xFF000004}});
   EXPECT_THAT(InEveryLook(control, [&] { return ColourAt(control, 10, 10); }), ElementsAre(1, 2, 2, 4, 3));
   EXPECT_EQ(ColourAt(control, 2, 2), 0u);
+
+  // The default border, inside the shadow's room, is opaque: white, and the accent while focused or hovered.
+  auto& framed = Add<CResponsiveControl>({{Top, 300}, {Border, true}});
+  EXPECT_THAT(InEveryLook(framed, [&] { return ColourAt(framed, 100, 3); }),
+              ElementsAre(0xFFFFFFu, 0xF2B700u, 0xF2B700u, 0xF2B700u, 0xF2B700u));
 }
 
 TEST_F(Control, DisabledUnderThePointerItDoesNotComeBackHovered) {
