@@ -247,6 +247,11 @@ TEST_F(LegacySave, DefaultGroupsAreArrangedWithUsbDisksApart) {
   const Buffer arranged = ArrangeDefaultLegacyDevOrder(Join({Disks({4, 5}), Disks({6})}));
   EXPECT_EQ(Code(arranged.begin(), arranged.end()), Join({Disks({6}), Disks({4, 5})}));
   EXPECT_FALSE(ArrangeDefaultLegacyDevOrder(Code(18, 0xFF)));
+
+  // A group without devices has no USB disk at its head, so it goes with the other hard disks.
+  Store(VARIABLE_ID_LEGACY_DEV_ORDER, Join({Disks({6}), Disks({})}));
+  const Buffer with_empty = ArrangeDefaultLegacyDevOrder(Join({Disks({}), Disks({6})}));
+  EXPECT_EQ(Code(with_empty.begin(), with_empty.end()), Join({Disks({6}), Disks({})}));
 }
 
 TEST_F(Save, DiscardGoesBackToTheLastSave) {
