@@ -4,6 +4,7 @@
 #include "app/binding/refresh.h"
 #include "app/binding/static_fields.h"
 #include "app/dialogs/date_time_page.h"
+#include "app/dialogs/message_box.h"
 #include "app/entry/update_capsule.h"
 #include "app/events/item_events.h"
 #include "app/layout/layout_tree.h"
@@ -12,8 +13,10 @@
 #include "app/layout/template.h"
 #include "app/theme.h"
 #include "gui/controls/popup_choice.h"
+#include "gui/on_screen_keyboard.h"
 #include "gui/screen.h"
 #include "platform/uefi/hob.h"
+#include "refboard/keyboard/on_screen_keyboard.h"
 #include "resources/strings.h"
 #include "tests/support/setup_test.h"
 
@@ -121,6 +124,29 @@ TEST_F(FixedScreens, ARefreshMarksOnlyTheValuesThatChanged) {
   ProcessLayoutUpdates(page);
   Settle();
   EXPECT_THAT(Texts(page->view), ElementsAre(u"Ok", u"Ok", u"Yes"));
+}
+
+// A keyboard that the user put up makes way for a message box, and comes back with the page behind it; a page that
+// leaves the keyboard its place, such as the save page, keeps it in front.
+TEST_F(FixedScreens, AKeyboardPutUpMakesWayForAModalPageAndComesBack) {
+  refboard::InstallOnScreenKeyboard();
+  EnterSetup();
+  ToggleOnScreenKeyboard();
+  Settle();
+  const std::function<void()> steps[] = {
+      [] { AskToConfirm(u"Title", u"Text", MessageBoxAction::Answer); },
+      [this] { Press(fake::kEsc); },
+      [this] { Press(fake::ScanKey(SCAN_F10)); },
+      [this] { Press(fake::kEsc); },
+  };
+  std::vector<bool> shown = {IsOnScreenKeyboardShown()};
+  for (const auto& step : steps) {
+    step();
+    Settle();
+    shown.push_back(IsOnScreenKeyboardShown());
+  }
+  EXPECT_THAT(shown, ElementsAre(true, false, true, true, true));
+  EXPECT_TRUE(gOskToggledOn);
 }
 
 TEST(MonitorSidebar, ShowsTheGroupsThatHaveReadingsAndWidensTheLastOfAnOddNumber) {
