@@ -77,6 +77,33 @@ TEST_F(BootLists, ADeletedOptionLosesItsRowsAtOnceAndItsVariableOnSaving) {
   EXPECT_THAT(machine.variables.Data(u"Boot0001", kGlobalVariableGuid), IsEmpty());
 }
 
+// This setup hides no option: a hidden one has its slot in the order lists and can be deleted like any other.
+TEST_F(BootLists, HiddenOptionsAreListedAndDeletedLikeOthers) {
+  constexpr uint32_t kHiddenOption = BOOT_OPTION::kActive | BOOT_OPTION::kHidden;
+  const fake::DevicePath path = machine.drives.front().path.File(u"\\Boot0001");
+  machine.variables.Set(u"Boot0001", kGlobalVariableGuid, LoadOptionBytes(kHiddenOption, u"Alpha", path.bytes()));
+  for (const auto& [variable, name] : {std::pair{u"Driver0001", u"Filter"}, {u"Driver0002", u"Other"}}) {
+    machine.variables.Set(variable, kGlobalVariableGuid, LoadOptionBytes(kHiddenOption, name, path.bytes()));
+  }
+  machine.variables.Set(u"DriverOrder", kGlobalVariableGuid, ElementBytes(Words{1, 2}));
+  EnterSetup();
+  SelectTab(u"Boot");
+  EXPECT_THAT(Slots(3), ElementsAre(u"Gamma", u"Alpha", u"Beta 100%s"));
+  FocusRow(u"Driver Option #2");
+  EXPECT_EQ(ShownValue(u"Driver Option #2"), u"Other");
+
+  OpenPath({u"Boot", u"Delete an Option"});
+  Choose(u"Delete Driver Option", u"Filter");
+  EXPECT_TRUE(Shows(u"Driver Deleted Successfully"));
+  Press(fake::kEnter);
+  Choose(u"Delete Boot Option", u"Alpha");
+  EXPECT_TRUE(Shows(u"Boot Option Deleted Successfully"));
+  Press(fake::kEnter);
+  SaveAndReset();
+  EXPECT_THAT(machine.variables.Array<uint16_t>(u"DriverOrder"), ElementsAre(2));
+  EXPECT_THAT(StoredOrder(), ElementsAre(3, 2));
+}
+
 TEST_F(BootLists, AnOverrideBootsItsOwnOptionButNotOverUnsavedChanges) {
   EnterSetup();
   OpenPath({u"Boot", u"Alpha"});
