@@ -102,6 +102,19 @@ uint8_t AhciPort(const EFI_DEVICE_PATH_PROTOCOL* disk_path, const PCI_DEVICE_PAT
   return kDrivePortUnknown;
 }
 
+// A drive's identify data pads its model number and serial number with blanks, and a driver may join such fields with
+// dashes into the disk's name. So the blanks that end the name or one of its fields are padding, not the drive's:
+// blanks inside a field stay.
+void DropFieldPadding(std::u16string* name) {
+  std::u16string kept;
+  for (const char16_t c : *name) {
+    if (c == u'-') TrimTrailingBlanks(&kept);
+    kept += c;
+  }
+  TrimTrailingBlanks(&kept);
+  *name = std::move(kept);
+}
+
 }  // namespace
 
 void TrimTrailingBlanks(std::u16string* text) { text->erase(text->find_last_not_of(u' ') + 1); }
@@ -162,7 +175,9 @@ std::u16string GetDriveModelName(EFI_HANDLE disk) {
     if (name) break;
     name = GetControllerName(controller, disk);
   }
-  std::u16string model = name ? name->Name.substr(0, kLongestModel) : u"";
+  std::u16string model = name ? name->Name : u"";
+  DropFieldPadding(&model);
+  model = model.substr(0, kLongestModel);
   TrimTrailingBlanks(&model);
   return model;
 }

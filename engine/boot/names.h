@@ -29,7 +29,7 @@ std::optional<std::u16string> BuildDriveBootName(const EFI_DEVICE_PATH_PROTOCOL*
                                                  const std::u16string& description);
 
 EFI_HANDLE GetWholeDiskHandle(EFI_HANDLE block_device);
-// Empty when no driver names the disk.
+// As its driver names it, less the blanks that pad its fields; empty when no driver names the disk.
 std::u16string GetDriveModelName(EFI_HANDLE disk);
 
 inline constexpr uint8_t kDrivePortM2 = 8;

@@ -219,4 +219,33 @@ TEST_P(DriveLabels, NameThePortAndTheModel) {
   EXPECT_EQ(BuildDriveBootName(short_form.get(), u"D"), u"D (Drive not present)");
 }
 
+// The names that the firmware's drivers give in QEMU come first: serial number, model and namespace of the NVMe drive,
+// and the ATA drive's model, each field as long as the identify data has it.
+TEST_F(Launch, AModelLosesTheBlanksThatPadItsFields) {
+  static const char16_t* model;
+  static EFI_COMPONENT_NAME2_PROTOCOL names{
+      .GetControllerName = [](auto, auto, auto, auto, const char16_t** name) { return *name = model, EFI_SUCCESS; }};
+  const DevicePath controller_path = DevicePath().PciRoot().Pci(4, 0);
+  const EFI_HANDLE controller = machine.protocols.AddDevice(controller_path);
+  AddPartitionedDisk(controller_path.Nvme());
+  Open(controller, EFI_DEVICE_PATH_PROTOCOL::kGuid, machine.protocols.Install(&names), whole_disk->handle);
+  const DevicePath short_form = DevicePath().GptPartition(1, kPartition).File(u"\\a");
+
+  const struct {
+    const char16_t* model;
+    std::u16string label;
+  } cases[] = {
+      {u"KORU0001            -QEMU NVMe Ctrl                          -0", u"D (KORU0001-QEMU NVMe Ctrl-0)"},
+      {u"QEMU HARDDISK                           ", u"D (QEMU HARDDISK)"},
+      {u"KORU0001KORU0001KORU-KORU M.2 SSD 256GB PCIe GEN3 X4 AND MORE-1",
+       u"D (KORU0001KORU0001KORU-KORU M.2 SSD 256GB PCIe GEN3 X4 AND MORE-1)"},
+      {u"KORU  HDD-1TB  ", u"D (KORU  HDD-1TB)"},
+      {u"                                        ", u"D"},
+  };
+  for (const auto& [padded, label] : cases) {
+    model = padded;
+    EXPECT_EQ(BuildDriveBootName(short_form.get(), u"D"), label) << testing::PrintToString(padded);
+  }
+}
+
 }  // namespace
