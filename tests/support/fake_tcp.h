@@ -67,6 +67,8 @@ struct FakeWebServer {
   // limit: a request on one is answered by a reset.
   size_t closed_up_to = 0;
   EFI_STATUS connect_status = EFI_SUCCESS;
+  // The server takes each request and never answers it.
+  bool silent = false;
 
   std::vector<std::string> requests;
   // The connection, counted from 1, that carried each request.
@@ -119,7 +121,7 @@ class FakeTcp : public EFI_TCP4_PROTOCOL {
         server_.requests.emplace_back(static_cast<char*>(text.FragmentBuffer), text.FragmentLength);
     server_.request_connections.push_back(number_);
     transmit_ = token;
-    if (state_ != Tcp4StateEstablished) return EFI_SUCCESS;
+    if (state_ != Tcp4StateEstablished || server_.silent) return EFI_SUCCESS;
     if (number_ <= server_.closed_up_to) {
       state_ = Tcp4StateClosed;
       return EFI_SUCCESS;

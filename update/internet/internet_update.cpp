@@ -3,6 +3,7 @@
 #include "app/dialogs/message_box.h"
 #include "app/dialogs/progress_dialog.h"
 #include "engine/hii/hii_strings.h"
+#include "gui/event_loop.h"
 #include "platform/base/guards.h"
 #include "platform/base/strings.h"
 #include "platform/hardware/hardware.h"
@@ -80,10 +81,14 @@ void StopAfterFailedFetch() {
   StopUpdateConnection(Str::FileNotFound, Str::ServerConnectionFailed);
 }
 
+// The network's waits read no keys, so a key typed during one would answer what it ends on before that was seen.
+void DropKeysTypedWhileWaiting() { CEventLoop::Instance().DropTypedKeys(); }
+
 uint64_t RunningVersion() { return ParseUnsigned(std::string(kFirmwareMajor) + kFirmwareMinor).value_or(0); }
 
 void FetchUpdateIndex() {
   std::optional<UpdateOffer> offer = FetchNewestUpdate(kBoardModel);
+  DropKeysTypedWhileWaiting();
   if (!offer) return StopAfterFailedFetch();
   ShowInternetState(true);
   if (offer->version <= RunningVersion()) return ShowUpdateResult(Str::UpToDateTitle, Str::UpToDate);
@@ -120,7 +125,9 @@ void StartInternetUpdate() {
 
 void ConnectAndFetchIndex(const ConnectionRequest& request) {
   ShowUpdateBusy(Str::Connecting);
-  if (EFI_ERROR(ConnectUpdateServer(request))) return StopUpdateConnection(Str::ConnectionFailed, Str::CheckNetwork);
+  const EFI_STATUS status = ConnectUpdateServer(request);
+  DropKeysTypedWhileWaiting();
+  if (EFI_ERROR(status)) return StopUpdateConnection(Str::ConnectionFailed, Str::CheckNetwork);
   FetchUpdateIndex();
 }
 
@@ -128,7 +135,9 @@ void OnUpdateDownloadOk() {
   if (LetEndedLinkGo()) return ShowConnectionTypes();
   ShowUpdateBusy(Str::Downloading);
   Buffer image;
-  if (EFI_ERROR(DownloadWithProgress(image))) return StopAfterFailedFetch();
+  const EFI_STATUS status = DownloadWithProgress(image);
+  DropKeysTypedWhileWaiting();
+  if (EFI_ERROR(status)) return StopAfterFailedFetch();
   CloseInternetUpdatePages();
   OfferDownloadedImage(image);
 }

@@ -1,3 +1,5 @@
+#include "engine/engine_state.h"
+#include "engine/timer_event.h"
 #include "platform/base/guards.h"
 #include "platform/uefi/board_stores.h"
 #include "platform/uefi/request_variables.h"
@@ -92,6 +94,40 @@ TEST_F(InternetUpdate, ReportsEachOutcomeAndFlashesInTheEnd) {
   EXPECT_TRUE(ChipHolds(update) && Shows(u"Update successfully!"));
   // A downloaded image has no file on a drive.
   EXPECT_EQ(path_line_while_writing, u"File Path: fs0:\\");
+}
+
+// The network's waits read no keys, so a key typed meanwhile must not answer what the wait ends on before it is seen.
+TEST_F(InternetUpdate, AKeyTypedWhileTheNetworkIsAwaitedAnswersNothing) {
+  const struct {
+    const char* wait;
+    bool silent_server;
+    bool first_lookup_lost;
+    std::u16string_view shown;
+    uint64_t waited;
+  } cases[] = {
+      {"a web server that never answers", true, false, u"File not found!", 30 * kTimerSecond},
+      {"a name server that answers the second lookup", false, true, u"Latest BIOS file:", 10 * kTimerSecond},
+  };
+  card.Offer(5010, "/new.zip");
+  const auto answer = card.dns;
+  OpenConnectionTypes();
+  // The power-on path stops reading its hot keys before it opens setup; here their timer would take the key itself.
+  CloseTimerEvent(&gPostKeyTimer);
+  for (const auto& [wait, silent_server, first_lookup_lost, shown, waited] : cases) {
+    SCOPED_TRACE(wait);
+    if (Shows(u"Internet (Offline)")) Click(u"Internet (Offline)");
+    card.web.silent = silent_server;
+    card.dns = [this, answer, lose = first_lookup_lost, asked = 0](const Frame& query) mutable {
+      // Typed as the wait begins.
+      if (asked++ == 0) machine.keyboard.Queue(kEnter);
+      return asked == 1 && lose ? Frame{} : answer(query);
+    };
+    const uint64_t start = machine.events.Now();
+    PressTwice(u"DHCP");
+    EXPECT_TRUE(ComesToShow(shown));
+    EXPECT_GE(machine.events.Now() - start, waited);
+    Press(kEsc);
+  }
 }
 
 TEST_F(InternetUpdate, UsesTheTypedAddressesAndKeepsThemForARetry) {
