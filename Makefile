@@ -9,6 +9,8 @@
 #   make tidy    run clang-tidy with the checks of .clang-tidy, which make test leaves out (TIDY=gui/ checks only gui/)
 
 BENCH ?= -n auto
+# make's own job limit, such as -j4, for ninja; without one ninja picks its own.
+JOBS = $(patsubst -j%,%,$(filter -j%,$(MAKEFLAGS)))
 
 .PHONY: all run test bench fuzz screenshots tidy packages clean
 .NOTPARALLEL:
@@ -22,7 +24,7 @@ test: packages build-firmware build-host
 	tools/run-tests
 
 bench: packages build-firmware
-	ninja -C build/firmware benchmarks
+	ninja -C build/firmware $(if $(JOBS),-j$(JOBS)) benchmarks
 	/usr/bin/python3 -m pytest -q --tb=short $(BENCH) tests/bench
 	tools/figures
 
@@ -40,7 +42,7 @@ packages:
 
 build-%:
 	@test -e build/$*/build.ninja || cmake --preset $* --log-level=warning
-	ninja -C build/$*
+	ninja -C build/$* $(if $(JOBS),-j$(JOBS))
 
 clean:
 	rm -rf build
