@@ -3,10 +3,17 @@ import itertools
 
 import pytest
 
-from harness import setup
+from harness import dialogs, setup
 
 LOADERS = ["SATA disk", "NVMe disk", "USB stick"]
 CLOSED = "Setup ran out of memory and has closed."
+# The least guest memory in which the README says that a whole session works.
+SESSION_MEBIBYTES = 176
+EASY_MODE_TITLE = (18, 215, 300, 243)
+FAN_PAGE_TITLE = (0, 0, 500, 60)
+FAVORITES_TREE = (143, 108, 612, 624)
+FLASH_DIALOG = (200, 229, 860, 400)
+FLASH_FILES = (320, 230, 980, 480)
 
 
 def answer_box_and_boot(vm, reason):
@@ -53,3 +60,34 @@ def test_running_out_of_memory_closes_setup(vm):
     vm.wait_for_console(CLOSED)
     vm.screenshot("closed")
     answer_box_and_boot(vm, CLOSED)
+
+
+def visit_every_screen(vm):
+    """Each tab, F10, the easy mode, the fan page and the favourites editor; the advanced mode stands on Main after it."""
+    for current, tab in itertools.pairwise(["Main", *setup.TABS, "Main"]):
+        setup.select_tab(vm, tab, current)
+    for key, text, region in [("f10", "Save", dialogs.BAND), ("f7", "DRAM Status", EASY_MODE_TITLE),
+                              ("f6", "Ventix", FAN_PAGE_TITLE), ("f3", "Security", FAVORITES_TREE)]:
+        vm.press(key)
+        vm.wait_for_text(text, region)
+        vm.press("f7" if key == "f7" else "esc")
+        setup.wait_for_advanced_mode(vm)
+
+
+def test_a_session_over_every_screen_ends_in_the_flash_utility(vm):
+    """The first round builds what later rounds use again: the second, and the flash utility after it, need no more."""
+    setup.enter_setup(vm, qemu=["-m", str(SESSION_MEBIBYTES)])
+    for _ in range(2):
+        visit_every_screen(vm)
+    setup.select_tab(vm, "Tools")
+    vm.press("home")
+    setup.focus_row(vm, "Flash")
+    vm.press("enter")
+    vm.wait_for_text("BIOS update method", FLASH_DIALOG)
+    vm.press("enter", "enter")
+    vm.wait_for_text("5010", FLASH_FILES)
+    vm.press("esc")
+    vm.wait_for_text("want to leave", FLASH_DIALOG)
+    vm.press("enter")
+    setup.wait_for_advanced_mode(vm)
+    assert CLOSED not in vm.console

@@ -36,6 +36,14 @@ struct SetupEntry : SetupTest {
     EXPECT_EQ(outcome, Outcome::Halted);
     EXPECT_THAT(machine.images.started, Contains("os"));
   }
+
+  // The easy mode's next two large requests are refused: a surface gets one more try once the spare ones are freed.
+  void RunOutOfMemory() {
+    machine.memory.fail_if = [refused = 0](size_t size) mutable { return size >= 64 * 1024 && refused++ < 2; };
+    Press(fake::ScanKey(SCAN_F7));
+    machine.memory.fail_if = nullptr;
+    EXPECT_TRUE(machine.console.Shows(u"Setup ran out of memory and has closed.")) << machine.console.Text();
+  }
 };
 
 struct Missing {
@@ -106,17 +114,27 @@ TEST_F(SetupEntry, RunningOutOfMemoryClosesSetupAndGivesItAllBack) {
   ASSERT_TRUE(gShownPage);
   const BOARD_SETUP stored = StoredSetup();
   OpenPath({u"Boot", u"Fast Boot"});
-
-  // The easy mode's next two large requests are refused: a surface gets one more try once the spare ones are freed.
-  machine.memory.fail_if = [refused = 0](size_t size) mutable { return size >= 64 * 1024 && refused++ < 2; };
-  Press(fake::ScanKey(SCAN_F7));
-  machine.memory.fail_if = nullptr;
-  EXPECT_TRUE(machine.console.Shows(u"Setup ran out of memory and has closed.")) << machine.console.Text();
+  RunOutOfMemory();
   EXPECT_EQ(machine.memory.LivePages(), pages_before);
   // The changed switch was never saved.
   const BOARD_SETUP after = StoredSetup();
   EXPECT_EQ(memcmp(&stored, &after, sizeof stored), 0);
   ExpectReasonThenBoot(u"Setup ran out of memory");
+}
+
+// The change is dropped, and the machine resets as the change would have needed.
+TEST_F(SetupEntry, RunningOutOfMemoryAfterAChangeThatNeedsAResetResetsAfterTheBox) {
+  PowerOnWith(fake::ScanKey(SCAN_DELETE));
+  ASSERT_TRUE(gShownPage);
+  const BOARD_SETUP stored = StoredSetup();
+  OpenPath({u"Advanced", u"CPU Configuration", u"No-execute Protection"});
+  RunOutOfMemory();
+  EXPECT_EQ(outcome, Outcome::Waiting);
+  Press(fake::kEnter);
+  EXPECT_EQ(outcome, Outcome::Reset);
+  EXPECT_THAT(machine.images.started, Not(Contains("os")));
+  const BOARD_SETUP after = StoredSetup();
+  EXPECT_EQ(memcmp(&stored, &after, sizeof stored), 0);
 }
 
 TEST_F(SetupEntry, WhatSetupBootsHasTheReserveUntilItReturns) {
