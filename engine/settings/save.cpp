@@ -279,13 +279,28 @@ void CopyControlValue(const VARIABLE_CACHE& source, const CONTROL_INFO& control)
   }
 }
 
+// A question of a driver's form that the form gives no default, such as a text without one, keeps what it holds; so
+// does a question that no store keeps. The defaults hold the stored value for them, which would undo the user's change.
+// The board's questions take what the setup data and the defaults stores give.
+bool KeepsItsValueAtLoad(const CONTROL_INFO& control) {
+  return control.VariableId >= gSetupData.Variables.size() && (control.Width == 0 || HasNoStore(control));
+}
+
 void LoadControlValue(const VARIABLE_CACHE& source, const CONTROL_INFO& control) {
   if (!control.IfrOp) return;
   if (control.Has(kControlInteractive)) {
     SaveControlValueSnapshot(nullptr);
     if (CallFormCallback(control, control.QuestionId, CALLBACK_ACTION_DEFAULT_STANDARD) != EFI_UNSUPPORTED) return;
   }
-  if (!control.Has(kControlExpressionDefault)) CopyControlValue(source, control);
+  if (control.Has(kControlExpressionDefault) || KeepsItsValueAtLoad(control)) return;
+  const uint32_t id = control.VariableId;
+  const auto value = [&] {
+    return id < gCurrentCache.size() ? GetQuestionBytes(control, ByteSpan(gCurrentCache[id])) : ByteSpan();
+  };
+  const Buffer before = Buffer::CopyOf(value());
+  CopyControlValue(source, control);
+  // A default that a driver's store takes is a change like the user's, and the save names it when the driver drops it.
+  if (id >= gSetupData.Variables.size() && !std::ranges::equal(ByteSpan(before), value())) NoteUserChange(control);
 }
 
 }  // namespace

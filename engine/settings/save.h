@@ -46,8 +46,8 @@ void ReportUnsavedVariables(const UnsavedVariables& variables, const std::vector
 std::vector<const CONTROL_INFO*> FindUnsavedQuestions(const UnsavedVariables& variables);
 // A question that its form set gave no store: only its driver's callbacks hear of its value, and no save keeps it.
 bool HasNoStore(const CONTROL_INFO& control);
-// The questions that the user changed since setup opened or the last discard. Only these are named when their driver
-// did not keep them, or when they have no store: loading the defaults also fills questions that no driver keeps.
+// The questions that the user changed since setup opened or the last discard, the defaults that a load gave a driver's
+// questions among them. Only these are named when their driver did not keep them, or when they have no store.
 void NoteUserChange(const CONTROL_INFO& control);
 bool WasChangedByUser(const CONTROL_INFO& control);
 // A button or link of a driver's page whose driver heard that it was pressed: what the user changed on that page
@@ -97,7 +97,8 @@ bool SaveAndRequestReset();
 bool DiscardChanges(bool confirm);
 bool DiscardChangesWithPrompt();
 
-// Loads every control's value from `source`, asking first when `confirm` is given.
+// Loads every control's value from `source`, asking first when `confirm` is given. A driver's question without a default
+// of its form, and one without a store, keeps its value.
 void LoadValuesFromCache(const VARIABLE_CACHE& source, const MessageTemplate* confirm);
 
 // Writes LegacyDevOrder and DisabledDevs from the cached entry, which it sorts as the stored BootOrder is sorted.

@@ -226,6 +226,34 @@ def test_a_boot_uri_that_the_http_boot_driver_refused_leaves_the_boot_options_al
     assert boot_variables.boot_options(vm) == before
 
 
+def test_the_defaults_leave_a_boot_uri_and_a_ram_disk_size_where_they_are(vm):
+    """The firmware's own browser leaves both: the HTTP boot form gives the URI no default, and the size has no store."""
+    setup.enter_setup(vm)
+    setup.select_tab(vm, "Advanced")
+    setup.open_row(vm, "HTTP Boot Configuration")
+    setup.focus_row(vm, "Boot URI")
+    vm.type("http://10.0.2.2/a").press("enter")
+    vm.press("esc", "home")
+    setup.open_row(vm, "RAM Disk Configuration")
+    setup.open_row(vm, "Create raw")
+    dialogs.confirm(vm, "f5", "Load Optimized Defaults?")
+    vm.screenshot("ram-disk")
+    assert vm.find_text("Size (Hex): 1000", setup.FORM)
+    vm.press("f10")
+    vm.wait_for_text("[http://10.0.2.2/a]", dialogs.BAND)
+    vm.screenshot("save-page")
+    assert not vm.find_text("Size", dialogs.BAND)
+    # The iSCSI driver keeps an attempt's settings only at the button on the attempt's page, which nothing links to yet.
+    vm.press("enter")
+    vm.wait_for_text("These settings could not be saved: Connection Establishing Timeout", dialogs.BAND)
+    vm.screenshot("not-kept")
+    assert not vm.find_text("Boot URI", dialogs.BAND)
+    vm.press("enter", wait=False)
+    vm.wait_for_reset()
+    log = vm.variables.get("BiosEventLog") or b""
+    assert not any(name in log.decode("utf-16-le") for name in ("Size", "Timeout", "DAD", "Policy"))
+
+
 def add_iscsi_attempt(vm):
     """Attempt 1, with 3 connection retries, stored by the button on its page as the driver asks."""
     setup.select_tab(vm, "Advanced")
@@ -391,7 +419,9 @@ def test_the_language_follows_f2_and_f10_but_not_f5(vm):
     vm.press("f2", "enter")
     vm.wait_until(lambda: language() == first, "the first language")
     second = choose_next_language()
-    vm.press("f5", "enter", "f10")
+    vm.press("f5", "enter", "f10", "enter")
+    # Defaults that the iSCSI and IPv6 drivers take only at their own pages' buttons.
+    vm.wait_for_text("Connection Establishing Timeout", dialogs.BAND)
     vm.press("enter", wait=False)
     vm.wait_for_reset()
     assert language() == second

@@ -327,6 +327,55 @@ TEST_F(Save, LoadingDefaultsAsksDriversFirstAndLeavesPasswordsAndLanguage) {
   EXPECT_TRUE(gSettingsModified);
 }
 
+// A driver's question takes the default that its form gives it, a number or a choice without one 0; a question whose
+// form gives none, such as a text, keeps what the user made of it, and so does one that no store keeps.
+TEST_F(Save, LoadingDefaultsGivesADriversQuestionTheDefaultOfItsFormOrLeavesIt) {
+  constexpr uint64_t kStored = 5, kPending = 6;
+  const struct {
+    const char* what;
+    Code question;
+    uint64_t expected;
+  } kCases[] = {
+      {"numeric with a DEFAULT", Numeric({1}, {Default(7)}), 7},
+      {"numeric without a default", Numeric({1}), 0},
+      {"one-of with a default option", OneOf({1}, {Option(4), Option(8, EFI_IFR_OPTION_DEFAULT)}), 8},
+      {"one-of with a DEFAULT", OneOf({1}, {Option(4, EFI_IFR_OPTION_DEFAULT_MFG), Option(8), Default(8)}), 8},
+      {"one-of without a default", OneOf({1}, {Option(4), Option(8)}), 0},
+      {"checkbox on by default", Checkbox({1}, EFI_IFR_CHECKBOX_DEFAULT), 1},
+      {"string without a default", String({1}, 4), kPending},
+      {"numeric without a store", Numeric({1, kNoStorageOffset}, {Default(7)}), kPending},
+  };
+  for (const auto& each : kCases) {
+    driver.store[0] = kStored;
+    Load({each.question});
+    SetValue(1, kPending);
+    LoadValuesFromCache(gOptimalCache, nullptr);
+    EXPECT_EQ(Value(1), each.expected) << each.what;
+  }
+}
+
+// What the save page lists after the defaults is stored or named: a default on a page that nothing links to, which
+// its driver throws away, is named; a hidden one is neither listed nor named.
+TEST_F(Save, ADefaultThatItsDriverDoesNotKeepIsNamedBySave) {
+  driver.strings[10] = u"Timeout";
+  driver.strings[11] = u"Hidden";
+  const auto prompted = [](uint16_t prompt, Code statement) {
+    std::memcpy(&statement[sizeof(EFI_IFR_OP_HEADER)], &prompt, sizeof prompt);
+    return statement;
+  };
+  driver.Publish(ScriptedFormDriver::WithStore({
+      Form(1, {Numeric({1, 0})}),
+      Form(2, {prompted(10, Numeric({2, 1}, {Default(9)})),
+               SuppressIf({True(), prompted(11, Numeric({3, 2}, {Default(9)}))})}),
+  }));
+  EnterSetup();
+  driver.after_route = [this] { driver.store[1] = driver.store[2] = 0; };
+  LoadValuesFromCache(gOptimalCache, nullptr);
+  EXPECT_FALSE(SaveChanges(nullptr));
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_TRUE(boxes[0].ends_with(u": Timeout")) << Narrow(boxes[0]);
+}
+
 TEST_F(Save, APageIsSavedOrDiscardedWithThePagesBelowItAndNothingElse) {
   Store(VARIABLE_ID_BOOT_ORDER, Code{1, 0});
   driver.Publish(ScriptedFormDriver::WithStore({
