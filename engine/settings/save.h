@@ -97,8 +97,8 @@ bool SaveAndRequestReset();
 bool DiscardChanges(bool confirm);
 bool DiscardChangesWithPrompt();
 
-// Loads every control's value from `source`, asking first when `confirm` is given. A driver's question without a default
-// of its form, and one without a store, keeps its value.
+// Loads every control's value from `source`, asking first when `confirm` is given. A driver's question without a
+// default of its form, and one without a store, keeps its value.
 void LoadValuesFromCache(const VARIABLE_CACHE& source, const MessageTemplate* confirm);
 
 // Writes LegacyDevOrder and DisabledDevs from the cached entry, which it sorts as the stored BootOrder is sorted.
