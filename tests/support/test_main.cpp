@@ -1,7 +1,8 @@
-// Runs each test in a process of its own. The driver keeps its state in globals and is started once per boot, so
-// every test gets a fresh boot; and a crash, a leak or a hang is laid at the right door.
+// Runs each test, and each repetition of it, in a process of its own. The driver keeps its state in globals and is
+// started once per boot, so every run gets a fresh boot; and a crash, a leak or a hang is laid at the right door.
 //
-//   unit_x ['Filter.*'] runs the matching tests; unit_x --gtest_filter=... runs them in this process, for a debugger.
+//   unit_x ['Suite.*'] [--gtest_filter=...] [--gtest_repeat=N] runs the matching tests, N times each;
+//   a single run of a single test stays in this process, for a debugger.
 #include <fnmatch.h>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -12,10 +13,28 @@
 #include <cstdio>
 #include <filesystem>
 #include <map>
+#include <sstream>
+#include <vector>
 
 namespace {
 
 constexpr rlim_t kProcessorSeconds = 180;
+
+bool MatchesAny(const std::string& patterns, const std::string& name) {
+  std::istringstream list(patterns);
+  for (std::string pattern; std::getline(list, pattern, ':');) {
+    if (fnmatch(pattern.c_str(), name.c_str(), 0) == 0) return true;
+  }
+  return false;
+}
+
+// As gtest reads its filter: patterns to run, then after a '-' patterns to leave out.
+bool Selected(const std::string& filter, const std::string& name) {
+  const size_t dash = filter.find('-');
+  const std::string wanted = filter.substr(0, dash);
+  return MatchesAny(wanted.empty() ? "*" : wanted, name) &&
+         (dash == std::string::npos || !MatchesAny(filter.substr(dash + 1), name));
+}
 
 struct RunningTest {
   std::string name;
@@ -46,6 +65,7 @@ class Runner {
     const rlimit limit{kProcessorSeconds, kProcessorSeconds};
     setrlimit(RLIMIT_CPU, &limit);
     GTEST_FLAG_SET(filter, name);
+    GTEST_FLAG_SET(repeat, 1);
     GTEST_FLAG_SET(brief, true);
     std::exit(RUN_ALL_TESTS());
   }
@@ -77,16 +97,28 @@ extern "C" const char* __ubsan_default_options() { return "print_stacktrace=1"; 
 int main(int count, char** arguments) {
   std::filesystem::current_path(std::filesystem::read_symlink("/proc/self/exe").parent_path());
   testing::InitGoogleMock(&count, arguments);
-  if (GTEST_FLAG_GET(filter) != "*" || GTEST_FLAG_GET(list_tests)) return RUN_ALL_TESTS();
+  if (GTEST_FLAG_GET(list_tests)) return RUN_ALL_TESTS();
 
-  Runner runner;
+  std::vector<std::string> names;
   const auto& tests = *testing::UnitTest::GetInstance();
   for (int i = 0; i < tests.total_test_suite_count(); ++i) {
     const auto& suite = *tests.GetTestSuite(i);
     for (int j = 0; j < suite.total_test_count(); ++j) {
       const std::string name = std::string(suite.name()) + "." + suite.GetTestInfo(j)->name();
-      if (count < 2 || fnmatch(arguments[1], name.c_str(), 0) == 0) runner.Start(name);
+      if (Selected(GTEST_FLAG_GET(filter), name) && (count < 2 || fnmatch(arguments[1], name.c_str(), 0) == 0)) {
+        names.push_back(name);
+      }
     }
+  }
+  const int repeat = GTEST_FLAG_GET(repeat);
+  if (names.size() == 1 && repeat == 1) {
+    GTEST_FLAG_SET(filter, names.front());
+    return RUN_ALL_TESTS();
+  }
+
+  Runner runner;
+  for (int run = 0; repeat < 0 || run < repeat; ++run) {
+    for (const std::string& name : names) runner.Start(name);
   }
   return runner.Finish();
 }
