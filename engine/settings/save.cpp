@@ -221,6 +221,26 @@ bool SaveVariable(uint32_t id, UnsavedVariables& unsaved) {
   return true;
 }
 
+// A peer that hears of the save may take back a change that it cannot carry out, as a board does with a switch that
+// its firmware refuses: the user's changes that a store of setup's own no longer holds after the save's events were not
+// kept. The option orders are stored in another shape than the cache holds them, and drivers' stores were read back
+// when they were routed.
+void NameChangesTakenBack(UnsavedVariables& unsaved) {
+  std::vector<uint32_t> checked;
+  for (const UserChange& change : gUserChanges) {
+    const uint32_t id = change.variable_id;
+    if (std::ranges::find(checked, id) != checked.end() || id >= gCurrentCache.size()) continue;
+    checked.push_back(id);
+    const VARIABLE_INFO& info = *GetVariableInfo(id);
+    if (id == VARIABLE_ID_BOOT_ORDER || id == VARIABLE_ID_DRIVER_ORDER || id == VARIABLE_ID_LEGACY_DEV_ORDER ||
+        IsDriverStore(id) || info.Has(kVariableNeverSaved) || IsNamedIn(unsaved, id) || !HoldsUnsavedChange(id)) {
+      continue;
+    }
+    DebugPrint("Setup: %s was changed back after the save\n", info.Name);
+    unsaved.push_back(info.Name);
+  }
+}
+
 // The option lists may change, so the legacy option being edited is found again by its number.
 class CurrentBootOptionKeeper {
  public:
@@ -382,6 +402,7 @@ UnsavedVariables WriteAllSettings() {
 
   CallHook(HOOK_AFTER_SAVE);
   SignalProtocolEvent(ENGINE_EVENT_AFTER_SAVE);
+  NameChangesTakenBack(unsaved);
   return unsaved;
 }
 

@@ -1,17 +1,21 @@
 // The board's secure boot driver. At each power-on it tells setup how each key stands and whether the firmware attempts
-// Secure Boot; after a save it hands the setup switch back to the firmware.
+// Secure Boot; after a save it hands setup's switch to the firmware when the save changed it, and otherwise takes the
+// firmware's.
 #include <algorithm>
+#include <optional>
 #include <vector>
 
 #include "platform/base/byte_reader.h"
 #include "platform/base/debug.h"
 #include "platform/base/format.h"
+#include "platform/base/protocol.h"
 #include "platform/base/strings.h"
 #include "platform/base/variable.h"
 #include "platform/uefi/board_setup.h"
 #include "platform/uefi/board_stores.h"
 #include "platform/uefi/secure_boot_keys.h"
 #include "platform/uefi/services.h"
+#include "platform/uefi/setup_service.h"
 #include "platform/uefi/signature_list.h"
 #include "refboard/flash/sha256.h"
 #include "refboard/security/security.h"
@@ -68,14 +72,70 @@ KeyStatus Classify(const SecureBootKey& key) {
 }
 
 uint8_t FirmwareSwitch() { return GetVariableAs<uint8_t>(kSecureBootEnableName, kSecureBootEnableGuid) == 1; }
+bool FirmwareHasSwitch() { return VariableExists(kSecureBootEnableName, kSecureBootEnableGuid); }
 
-void HandSwitchToFirmware(EFI_EVENT, void*) {
+std::optional<uint8_t> StoredBoardSwitch() {
   const auto setup = GetVariableAs<SECURE_BOOT_SETUP>(kSecureBootSetupName, kMainFormSetGuid);
-  if (!setup || setup->Enable == FirmwareSwitch()) return;
-  const uint8_t enable = setup->Enable == 1;
+  return setup ? std::optional<uint8_t>(setup->Enable == 1) : std::nullopt;
+}
+
+// The board's switch as the firmware last had it, or as it was stored at power-on: a save changed the board's switch
+// only when the store holds another value afterwards.
+std::optional<uint8_t> gHandedOver;
+
+// With the attributes that the store has: a store that another firmware made keeps them, and a write with others fails.
+EFI_STATUS StoreBoardSwitch(uint8_t enable) {
+  uint32_t attributes = kVariableStoredBoot;
+  auto setup = GetVariableAs<SECURE_BOOT_SETUP>(kSecureBootSetupName, kMainFormSetGuid, &attributes)
+                   .value_or(SECURE_BOOT_SETUP());
+  setup.Enable = enable;
+  return SetVariableData(kSecureBootSetupName, kMainFormSetGuid, attributes, BytesOf(setup));
+}
+
+// Setup's own copy, which the next save stores; null while setup is closed.
+SECURE_BOOT_SETUP* CachedBoardSwitch() {
+  const auto* service = LocateProtocol<KORU_SETUP_SERVICE_PROTOCOL>();
+  void* buffer = nullptr;
+  size_t size = 0;
+  if (!service || EFI_ERROR(service->GetVariableBuffer(kSecureBootSetupName, &kMainFormSetGuid, &buffer, &size)) ||
+      size < sizeof(SECURE_BOOT_SETUP)) {
+    return nullptr;
+  }
+  return static_cast<SECURE_BOOT_SETUP*>(buffer);
+}
+
+// The firmware's switch, changed on its own page, becomes the board's, in the store and in what setup shows.
+void TakeFirmwareSwitch() {
+  const uint8_t enable = FirmwareSwitch();
+  if (const EFI_STATUS status = StoreBoardSwitch(enable); EFI_ERROR(status)) {
+    DebugPrint("board: the firmware's Secure Boot switch %d was not taken: %r\n", enable, status);
+  } else if (SECURE_BOOT_SETUP* cached = CachedBoardSwitch()) {
+    cached->Enable = enable;
+  }
+  gHandedOver = StoredBoardSwitch();
+}
+
+// A switch that the firmware refuses goes back in the board's store to what the firmware has. Setup still holds the
+// user's value, so its save names the change as not kept.
+void HandSwitchToFirmware(uint8_t enable) {
   const EFI_STATUS status =
       SetVariableData(kSecureBootEnableName, kSecureBootEnableGuid, kVariableStoredBoot, BytesOf(enable));
   DebugPrint("board: Secure Boot switch %d handed to the firmware: %r\n", enable, status);
+  if (FirmwareSwitch() != enable) StoreBoardSwitch(FirmwareSwitch());
+  gHandedOver = StoredBoardSwitch();
+}
+
+// Only a save that changed the board's switch hands it over; otherwise the firmware's switch counts, which its own page
+// may have changed in the meantime.
+void OnSettingsSaved(EFI_EVENT, void*) {
+  const std::optional<uint8_t> board = StoredBoardSwitch();
+  if (!board) return;
+  if (board != gHandedOver) {
+    if (*board != FirmwareSwitch()) return HandSwitchToFirmware(*board);
+    gHandedOver = board;
+  } else if (FirmwareHasSwitch() && *board != FirmwareSwitch()) {
+    TakeFirmwareSwitch();
+  }
 }
 
 }  // namespace
@@ -86,18 +146,10 @@ void KeepSecureBootState() {
   SetVariableData(kSecureVarPresentName, kMainFormSetGuid, kVariableBoot, BytesOf(keys));
 
   // The firmware's switch counts once the firmware has one; until then setup's stays as it was saved.
-  if (VariableExists(kSecureBootEnableName, kSecureBootEnableGuid)) {
-    auto setup = GetVariableAs<SECURE_BOOT_SETUP>(kSecureBootSetupName, kMainFormSetGuid).value_or(SECURE_BOOT_SETUP());
-    if (setup.Enable != FirmwareSwitch()) {
-      setup.Enable = FirmwareSwitch();
-      SetVariableData(kSecureBootSetupName, kMainFormSetGuid, kVariableStoredBoot, BytesOf(setup));
-    }
-  }
+  gHandedOver = StoredBoardSwitch();
+  if (FirmwareHasSwitch() && gHandedOver != FirmwareSwitch()) TakeFirmwareSwitch();
 
-  EFI_EVENT saved = nullptr;
-  void* registration = nullptr;
-  gBS->CreateEvent(EVT_NOTIFY_SIGNAL, TPL_CALLBACK, HandSwitchToFirmware, nullptr, &saved);
-  gBS->RegisterProtocolNotify(&kSettingsSaved, saved, &registration);
+  WatchProtocol(kSettingsSaved, OnSettingsSaved);
 }
 
 }  // namespace refboard

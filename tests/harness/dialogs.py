@@ -2,6 +2,9 @@
 from harness import setup
 
 PROGRESS_BAR = (0xF0, 0x80, 0x40)
+# A driver's own box, which the firmware's text font draws: the screen reader cannot read it.
+DRIVER_BOX_BLUE = (0, 0, 152)
+DRIVER_BOX_MIDDLE = (512, 350)
 SECOND_BUTTON = (725, 551)
 
 # Regions, as (left, top, right, bottom).
@@ -32,3 +35,11 @@ def open_from_row(vm, prompt, text):
     setup.focus_row(vm, prompt)
     vm.press("enter")
     vm.wait_for_text(text, BAND)
+
+
+def close_driver_box(vm):
+    """Waits for a box that a driver's callback shows, and answers it with Enter."""
+    vm.wait_for_pixel(*DRIVER_BOX_MIDDLE, DRIVER_BOX_BLUE)
+    vm.press("enter", wait=False)
+    vm.wait_until(lambda: vm.screenshot().getpixel(DRIVER_BOX_MIDDLE) != DRIVER_BOX_BLUE, "the driver's box to close")
+    setup.wait_until_still(vm)

@@ -89,6 +89,27 @@ def test_secure_boot_switched_off_on_the_board_is_off_in_the_firmware_after_the_
     vm.wait_for_text("Disabled", setup.FORM)
 
 
+def test_attempt_secure_boot_switched_off_on_the_firmwares_page_stays_off(vm):
+    # The firmware's page writes its switch at once; the save then leaves it, and the board's switch follows it.
+    vm.enforce_secure_boot()
+    setup.enter_setup(vm)
+    setup.select_tab(vm, "Advanced")
+    setup.open_row(vm, "Secure Boot Configuration")
+    setup.focus_row(vm, "Attempt Secure Boot")
+    vm.press("enter", wait=False)
+    dialogs.close_driver_box(vm)
+    dialogs.save_and_reset(vm, "Attempt Secure Boot [Enabled]->[Disabled]")
+    assert vm.variables.get("SecureBootEnable") == b"\x00" and vm.variables.get("SecureBootSetup") == b"\x00"
+    assert "handed to the firmware" not in vm.log
+
+    vm.power_on_key("del")
+    setup.wait_for_advanced_mode(vm)
+    setup.select_tab(vm, "Boot")
+    setup.open_row(vm, "Secure Boot")
+    vm.wait_for_text("Keys Can Be Enrolled", setup.FORM)
+    assert not switch_is_on(vm)
+
+
 def switch_is_on(vm):
     """Whether the switch on the page shows On: the chosen half of it is the lighter."""
     screen = vm.screenshot()

@@ -1,5 +1,6 @@
 #include <gmock/gmock.h>
 
+#include "board/service/setup_service.h"
 #include "engine/forms/ifr_access.h"
 #include "engine/hii/hii_strings.h"
 #include "engine/settings/save.h"
@@ -13,6 +14,9 @@
 namespace {
 
 using fake::Bytes;
+using testing::Contains;
+using testing::ElementsAre;
+using testing::Not;
 
 constexpr EFI_GUID kFirmwareSwitchGuid = Guid("F0A30BC7-AF08-4556-99C4-001009C93A44");
 
@@ -85,13 +89,68 @@ INSTANTIATE_TEST_SUITE_P(SecureBootDriver, Switches,
                          testing::Values(std::tuple(1, kNone, 1), std::tuple(1, 0, 1), std::tuple(0, 1, 0),
                                          std::tuple(kNone, 1, 1), std::tuple(kNone, kNone, 0)));
 
-TEST_F(SecureBootDriver, ASavedSwitchIsHandedToTheFirmware) {
-  SetSwitches(1, std::nullopt);
+// Both switches are on at power-on. A save hands the board's switch over only when it changed the board's switch, and
+// otherwise the board takes the firmware's, which the firmware's own page writes as soon as it is changed.
+struct SwitchChange {
+  const char* what;
+  bool board_off;
+  bool firmware_off;
+  uint8_t after;  // both switches, the board's stored and cached
+};
+
+struct Saving : SecureBootDriver, testing::WithParamInterface<SwitchChange> {};
+
+TEST_P(Saving, KeepsWhatTheUserChangedOnEitherPage) {
+  SetSwitches(1, 1);
   PowerOn();
-  const uint8_t off = 0;
-  CacheWriteValue(*FindVariableId(kSecureBootSetupName, kMainFormSetGuid), 0, 1, &off);
+  InstallSetupServiceProtocol();
+  const CONTROL_INFO& board = *Page(10091).Controls.front();
+  if (GetParam().board_off) Change(board, 0);
+  if (GetParam().firmware_off) machine.variables.SetValue(u"SecureBootEnable", kFirmwareSwitchGuid, uint8_t(0));
+  EXPECT_TRUE(SaveAllSettings().empty());
+  EXPECT_EQ(machine.variables.Value<uint8_t>(u"SecureBootEnable", kFirmwareSwitchGuid), GetParam().after);
+  EXPECT_EQ(machine.variables.Value<uint8_t>(kSecureBootSetupName, kMainFormSetGuid), GetParam().after);
+  EXPECT_EQ(Value(board), GetParam().after);
+}
+
+INSTANTIATE_TEST_SUITE_P(SecureBootDriver, Saving,
+                         testing::Values(SwitchChange{"nothing", false, false, 1},
+                                         SwitchChange{"board", true, false, 0},
+                                         SwitchChange{"firmware", false, true, 0}),
+                         [](const auto& info) { return info.param.what; });
+
+TEST_F(SecureBootDriver, ASwitchThatTheFirmwareRefusesIsNamedAndStaysOn) {
+  SetSwitches(1, 1);
+  machine.variables.FailWrites(u"SecureBootEnable");
+  PowerOn();
+  const CONTROL_INFO& board = *Page(10091).Controls.front();
+  Change(board, 0);
+  NoteUserChange(board);
+  const UnkeptSettings unkept = SaveAllSettings();
+  EXPECT_THAT(FindUnsavedQuestions(unkept.variables), ElementsAre(&board));
+  EXPECT_EQ(machine.variables.Value<uint8_t>(u"SecureBootEnable", kFirmwareSwitchGuid), 1);
+  EXPECT_EQ(machine.variables.Value<uint8_t>(kSecureBootSetupName, kMainFormSetGuid), 1);
+}
+
+struct Agreeing : SecureBootDriver, testing::WithParamInterface<uint8_t> {};
+
+TEST_P(Agreeing, APowerOnWritesNeitherSwitch) {
+  SetSwitches(GetParam(), GetParam());
+  PowerOn();
+  EXPECT_THAT(machine.variables.writes, Not(Contains(u"SecureBootEnable")));
+  EXPECT_THAT(machine.variables.writes, Not(Contains(kSecureBootSetupName)));
+}
+
+INSTANTIATE_TEST_SUITE_P(SecureBootDriver, Agreeing, testing::Values(0, 1));
+
+// A board's store that other firmware made, with the runtime attribute.
+TEST_F(SecureBootDriver, AStoreWithOtherAttributesTakesTheFirmwaresSwitch) {
+  SetSwitches(1, std::nullopt);
+  machine.variables.SetValue(kSecureBootSetupName, kMainFormSetGuid, uint8_t(0), kVariableStoredRuntime);
+  PowerOn();
+  EXPECT_EQ(machine.variables.Value<uint8_t>(kSecureBootSetupName, kMainFormSetGuid), 1);
   WriteAllSettings();
-  EXPECT_EQ(machine.variables.Value<uint8_t>(u"SecureBootEnable", kFirmwareSwitchGuid), 0);
+  EXPECT_EQ(machine.variables.Value<uint8_t>(u"SecureBootEnable", kFirmwareSwitchGuid), 1);
 }
 
 }  // namespace
