@@ -26,8 +26,10 @@ namespace {
 // The firmware's own switch, which its Secure Boot page sets: 1 attempts Secure Boot once keys are enrolled.
 constexpr EFI_GUID kSecureBootEnableGuid = Guid("F0A30BC7-AF08-4556-99C4-001009C93A44");
 constexpr char16_t kSecureBootEnableName[] = u"SecureBootEnable";
-// Setup installs and removes a null interface under this GUID after it has saved.
+// Setup installs and removes a null interface under these GUIDs after it has saved, and after it has loaded values
+// from its defaults.
 constexpr EFI_GUID kSettingsSaved = Guid("D84BEFF0-159A-4B60-9AB9-AC5C474BD3B1");
+constexpr EFI_GUID kValuesLoaded = Guid("855FBEB3-0535-4A69-9B6C-2A90E5739707");
 
 enum KeyStatus : uint8_t { kAbsent, kPresent, kIsDefault, kHoldsDefault, kHoldsKnownCertificate };
 
@@ -138,6 +140,12 @@ void OnSettingsSaved(EFI_EVENT, void*) {
   }
 }
 
+// The firmware's own defaults leave its switch alone, and so do setup's.
+void OnValuesLoaded(EFI_EVENT, void*) {
+  SECURE_BOOT_SETUP* cached = CachedBoardSwitch();
+  if (cached && FirmwareHasSwitch()) cached->Enable = FirmwareSwitch();
+}
+
 }  // namespace
 
 void KeepSecureBootState() {
@@ -150,6 +158,7 @@ void KeepSecureBootState() {
   if (FirmwareHasSwitch() && gHandedOver != FirmwareSwitch()) TakeFirmwareSwitch();
 
   WatchProtocol(kSettingsSaved, OnSettingsSaved);
+  WatchProtocol(kValuesLoaded, OnValuesLoaded);
 }
 
 }  // namespace refboard

@@ -153,4 +153,15 @@ TEST_F(SecureBootDriver, AStoreWithOtherAttributesTakesTheFirmwaresSwitch) {
   EXPECT_EQ(machine.variables.Value<uint8_t>(u"SecureBootEnable", kFirmwareSwitchGuid), 1);
 }
 
+// The firmware's own defaults leave its switch as it is.
+TEST_F(SecureBootDriver, TheDefaultsKeepTheFirmwaresSwitch) {
+  SetSwitches(1, 1);
+  PowerOn();
+  InstallSetupServiceProtocol();
+  LoadValuesFromCache(gOptimalCache, nullptr);
+  EXPECT_EQ(Value(*Page(10091).Controls.front()), 1);
+  WriteAllSettings();
+  EXPECT_EQ(machine.variables.Value<uint8_t>(u"SecureBootEnable", kFirmwareSwitchGuid), 1);
+}
+
 }  // namespace
