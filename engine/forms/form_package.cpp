@@ -72,25 +72,28 @@ void FormPackage::MoveQuestion(IfrOp question, uint16_t offset) {
 
 std::vector<EFI_HII_HANDLE> ListHiiHandles() {
   if (EFI_ERROR(LocateHiiProtocols())) return {};
-  size_t size = 0;
-  const auto list = [&size](EFI_HII_HANDLE* handles) {
-    return gHiiDatabase->ListPackageLists(gHiiDatabase, EFI_HII_PACKAGE_TYPE_ALL, nullptr, &size, handles);
-  };
-  if (list(nullptr) != EFI_BUFFER_TOO_SMALL) return {};
-  std::vector<EFI_HII_HANDLE> handles(size / sizeof(EFI_HII_HANDLE));
-  handles.resize(EFI_ERROR(list(handles.data())) ? 0 : size / sizeof(EFI_HII_HANDLE));
-  return handles;
+  Buffer list;
+  const EFI_STATUS status = ReadGrowing(list, 0, [](size_t* size, void* handles) {
+    return gHiiDatabase->ListPackageLists(gHiiDatabase, EFI_HII_PACKAGE_TYPE_ALL, nullptr, size,
+                                          static_cast<EFI_HII_HANDLE*>(handles));
+  });
+  if (EFI_ERROR(status)) return {};
+  const auto handles = list.AsArray<EFI_HII_HANDLE>();
+  return {handles.begin(), handles.end()};
 }
 
 Buffer ExportPackageList(EFI_HII_HANDLE handle) {
   // A null handle would ask for the whole database.
   if (!handle || EFI_ERROR(LocateHiiProtocols())) return {};
+  const auto export_list = [handle](size_t* size, void* list) {
+    return gHiiDatabase->ExportPackageLists(gHiiDatabase, handle, size,
+                                            static_cast<EFI_HII_PACKAGE_LIST_HEADER*>(list));
+  };
   EFI_HII_PACKAGE_LIST_HEADER probe;
   size_t size = sizeof probe;
-  if (gHiiDatabase->ExportPackageLists(gHiiDatabase, handle, &size, &probe) != EFI_BUFFER_TOO_SMALL) return {};
-  Buffer list = Buffer::AllocateUninitialized(size);
-  auto* header = list.As<EFI_HII_PACKAGE_LIST_HEADER>();
-  if (!header || EFI_ERROR(gHiiDatabase->ExportPackageLists(gHiiDatabase, handle, &size, header))) return {};
+  if (export_list(&size, &probe) != EFI_BUFFER_TOO_SMALL) return {};
+  Buffer list;
+  if (EFI_ERROR(ReadGrowing(list, size, export_list)) || !list.As<EFI_HII_PACKAGE_LIST_HEADER>()) return {};
   return list;
 }
 

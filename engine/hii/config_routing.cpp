@@ -130,17 +130,20 @@ EFI_STATUS HiiSetBrowserData(ByteSpan data, const EFI_GUID& guid, const char16_t
   const auto* routing = LocateProtocol<EFI_HII_CONFIG_ROUTING_PROTOCOL>();
   if (!browser || !routing) return EFI_NOT_FOUND;
 
-  size_t size = 0;
-  EFI_STATUS status = browser->BrowserCallback(browser, &size, nullptr, true, &guid, name);
-  if (status != EFI_BUFFER_TOO_SMALL) return status;
-  std::u16string current(size / sizeof(char16_t), u'\0');
-  status = browser->BrowserCallback(browser, &size, current.data(), true, &guid, name);
-  if (EFI_ERROR(status)) return status;
+  Buffer current;
+  const auto retrieve = [&](size_t* size, void* results) {
+    return browser->BrowserCallback(browser, size, static_cast<char16_t*>(results), true, &guid, name);
+  };
+  // Room for a terminator, even after an odd number of bytes.
+  EFI_STATUS status = ReadGrowing(current, 0, retrieve, 2 * sizeof(char16_t));
+  if (EFI_ERROR(status) || !current) return status;
 
-  const std::u16string request = std::u16string(kDummyHeader) + RemoveValueParts(current.c_str());
+  const std::u16string request =
+      std::u16string(kDummyHeader) + RemoveValueParts(reinterpret_cast<const char16_t*>(current.data()));
   PoolPtr<char16_t> configuration;
   const char16_t* progress = nullptr;
   status = routing->BlockToConfig(routing, request.c_str(), data.data(), data.size(), Out(configuration), &progress);
   if (EFI_ERROR(status)) return status;
+  size_t size = current.size();
   return browser->BrowserCallback(browser, &size, configuration.get() + kDummyHeader.size(), false, &guid, name);
 }

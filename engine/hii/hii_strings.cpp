@@ -25,10 +25,13 @@ EFI_STATUS ReadText(std::basic_string<Char>& text, Read read) {
   WipeMemory(usual, sizeof(usual));
   if (status != EFI_BUFFER_TOO_SMALL) return status;
 
-  SecretBuffer larger = SecretBuffer::Allocate(size + 2 * sizeof(Char));
-  if (!larger) return EFI_OUT_OF_RESOURCES;
-  status = read(&size, larger.As<Char>());
-  if (!EFI_ERROR(status)) text = larger.As<Char>();
+  // Room for a terminator, even after an odd number of bytes.
+  Buffer block;
+  status = ReadGrowing(
+      block, size, [&read](size_t* size, void* larger) { return read(size, static_cast<Char*>(larger)); },
+      2 * sizeof(Char));
+  const SecretBuffer larger(std::move(block));
+  if (!EFI_ERROR(status) && larger) text = reinterpret_cast<const Char*>(larger.data());
   return status;
 }
 

@@ -117,6 +117,26 @@ class Buffer {
   size_t size_ = 0;
 };
 
+// Many services fill a caller's block, or say with EFI_BUFFER_TOO_SMALL how many bytes they need. What they give can
+// grow between that answer and the next call, when a driver publishes more in the meantime: the block then takes the
+// new size and the call is made again, a few times at most. `read(size_t* size, void* block)` calls the service. The
+// first call gets a block of `size` bytes (none, a size query, for 0); `room` zeroed bytes follow each block, for a
+// terminator. After a success the block has the size that the service gave.
+template <typename Read>
+EFI_STATUS ReadGrowing(Buffer& block, size_t size, Read read, size_t room = 0) {
+  constexpr int kCalls = 4;
+  block = size ? Buffer::Allocate(size + room) : Buffer();
+  if (size && !block) return EFI_OUT_OF_RESOURCES;
+  EFI_STATUS status = read(&size, block.data());
+  for (int calls = 1; status == EFI_BUFFER_TOO_SMALL && calls < kCalls; ++calls) {
+    block = Buffer::Allocate(size + room);
+    if (!block) return EFI_OUT_OF_RESOURCES;
+    status = read(&size, block.data());
+  }
+  if (!EFI_ERROR(status) && size < block.size()) static_cast<void>(block.Resize(size));
+  return status;
+}
+
 // A buffer for passwords: it wipes itself when it lets go of its block.
 class SecretBuffer : private Buffer {
  public:

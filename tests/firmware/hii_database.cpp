@@ -59,9 +59,9 @@ void HiiDatabase::PublishDatabase() {
   database_.RemovePackageList = [](auto*, EFI_HII_HANDLE handle) { return Self().RemoveList(handle); };
   database_.UpdatePackageList = [](auto*, auto... arguments) { return Self().UpdateList(arguments...); };
   database_.ListPackageLists = [](auto*, uint8_t type, const EFI_GUID*, size_t* size, EFI_HII_HANDLE* handles) {
-    return Self().ListLists(type, size, handles);
+    return Answer(Self().ListLists(type, size, handles));
   };
-  database_.ExportPackageLists = [](auto*, auto... arguments) { return Self().Export(arguments...); };
+  database_.ExportPackageLists = [](auto*, auto... arguments) { return Answer(Self().Export(arguments...)); };
   database_.RegisterPackageNotify = [](auto*, uint8_t type, const EFI_GUID*, auto notify, size_t notify_type,
                                        EFI_HANDLE* key) {
     if (!notify || !key) return EFI_INVALID_PARAMETER;
@@ -78,6 +78,11 @@ void HiiDatabase::PublishDatabase() {
     *driver = list->driver;
     return EFI_SUCCESS;
   };
+}
+
+EFI_STATUS HiiDatabase::Answer(EFI_STATUS status) {
+  if (const auto hook = Self().after_too_small; hook && status == EFI_BUFFER_TOO_SMALL) hook();
+  return status;
 }
 
 EFI_HII_HANDLE HiiDatabase::Add(ByteSpan package_list, EFI_HANDLE driver) {

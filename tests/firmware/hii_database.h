@@ -1,6 +1,7 @@
 // The HII database and its string protocol.
 #pragma once
 
+#include <functional>
 #include <list>
 #include <map>
 #include <memory>
@@ -35,6 +36,10 @@ class HiiDatabase {
   size_t Lists() const { return lists_.size(); }
   size_t Listeners() const { return listeners_.size(); }
 
+  // Runs after every EFI_BUFFER_TOO_SMALL of a listing, an export or a string read, as a driver that publishes before
+  // the caller reads again would.
+  std::function<void()> after_too_small;
+
  private:
   struct Language {
     std::string tags;  // the primary language, then any secondary ones
@@ -65,6 +70,7 @@ class HiiDatabase {
     size_t notify_type;
   };
 
+  static EFI_STATUS Answer(EFI_STATUS status);
   static Language ParseStrings(ByteSpan package);
   static Language ReadStrings(ByteSpan package);
   List* Find(EFI_HII_HANDLE handle);

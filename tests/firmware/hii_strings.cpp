@@ -87,12 +87,12 @@ void HiiDatabase::PublishStrings() {
     return Self().NewString(handle, id, language, text);
   };
   string_.GetString = [](auto*, auto* language, auto handle, auto id, auto* text, auto* size, auto**) {
-    return Self().GetString(language, handle, id, text, size);
+    return Answer(Self().GetString(language, handle, id, text, size));
   };
   string_.SetString = [](auto*, auto handle, auto id, auto* language, auto* text, auto*) {
     return Self().SetString(handle, id, language, text);
   };
-  string_.GetLanguages = [](auto*, auto... arguments) { return Self().GetLanguages(arguments...); };
+  string_.GetLanguages = [](auto*, auto... arguments) { return Answer(Self().GetLanguages(arguments...)); };
   string_.GetSecondaryLanguages = [](auto*, EFI_HII_HANDLE handle, const char* primary, char* languages, size_t* size) {
     List* list = Self().Find(handle);
     if (!list) return EFI_NOT_FOUND;

@@ -1,8 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 #include "platform/base/byte_reader.h"
 #include "platform/base/format.h"
 #include "platform/base/strings.h"
+#include "platform/base/variable.h"
+#include "tests/firmware/firmware.h"
 
 TEST(Format, FollowsEachArgumentsOwnType) {
   const std::pair<std::string, std::string> cases[] = {
@@ -35,4 +39,49 @@ TEST(ParseUnsigned, RefusesWhatIsNotWhollyANumberThatFits) {
   EXPECT_EQ(ParseUnsigned("18446744073709551615"), UINT64_MAX);
   EXPECT_EQ(ParseUnsigned(u"fF", 16), 255u);
   for (const char* text : {"", "18446744073709551616", "1a", "-1", " 1"}) EXPECT_FALSE(ParseUnsigned(text)) << text;
+}
+
+// A service whose answer grows by `growths` blocks of four bytes, each time right after it said how many it needs.
+TEST(ReadGrowing, TakesEachNewSizeAFewTimesAndKeepsRoomAfterIt) {
+  fake::PowerOn();
+  struct Case {
+    size_t growths;
+    EFI_STATUS status;
+    size_t calls;
+  };
+  for (const Case& each : {Case{0, EFI_SUCCESS, 2}, Case{2, EFI_SUCCESS, 4}, Case{3, EFI_BUFFER_TOO_SMALL, 4}}) {
+    size_t needed = 4, growths = each.growths, calls = 0;
+    Buffer block;
+    const EFI_STATUS status = ReadGrowing(
+        block, 0,
+        [&](size_t* size, void* bytes) {
+          ++calls;
+          if (std::exchange(*size, needed) < needed) {
+            if (growths > 0) --growths, needed += 4;
+            return EFI_BUFFER_TOO_SMALL;
+          }
+          std::memset(bytes, 0xAB, needed);
+          return EFI_SUCCESS;
+        },
+        2);
+    EXPECT_EQ(status, each.status) << each.growths;
+    EXPECT_EQ(calls, each.calls) << each.growths;
+    if (status != EFI_SUCCESS) continue;
+    ASSERT_EQ(block.size(), needed);
+    EXPECT_EQ(block[needed - 1], 0xAB);
+    EXPECT_EQ(block.data()[needed] | block.data()[needed + 1], 0);
+  }
+}
+
+TEST(GetVariableData, AVariableThatGrowsBeforeItIsReadIsReadWhole) {
+  fake::Machine& machine = fake::PowerOn();
+  const EFI_GUID vendor{0x6E0A1D57, 0, 0, {}};
+  machine.variables.Set(u"Grows", vendor, fake::Bytes(4, 1));
+  size_t reads = 0;
+  machine.variables.read_status = [&](std::u16string_view) {
+    if (++reads == 2) machine.variables.Set(u"Grows", vendor, fake::Bytes(12, 2));
+    return EFI_SUCCESS;
+  };
+  const Buffer data = GetVariableData(u"Grows", vendor);
+  EXPECT_EQ(fake::Bytes(data.begin(), data.end()), fake::Bytes(12, 2));
 }

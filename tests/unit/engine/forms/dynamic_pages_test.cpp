@@ -3,6 +3,7 @@
 #include "engine/engine_state.h"
 #include "engine/forms/callbacks.h"
 #include "engine/forms/conditions.h"
+#include "engine/forms/form_package.h"
 #include "engine/forms/ifr_access.h"
 #include "engine/hii/form_browser.h"
 #include "engine/hii/hii_protocols.h"
@@ -225,6 +226,27 @@ TEST_F(DynamicPages, SendFormShowsOnlyWhatItWasGiven) {
   EXPECT_EQ(Page(1).Flags, 0u);
   EXPECT_THAT(boxes, ElementsAre(u"SendForm Unsupported: SendForm Not suppored Nestedly or from Valid Setup Context!"));
   EXPECT_THAT(gSendFormHandles, IsEmpty());
+}
+
+// A driver may publish between the size that setup asks for and its read.
+TEST_F(DynamicPages, WhatADriverPublishesWhileSetupReadsTheDatabaseIsRead) {
+  ScriptedFormDriver other(2);
+  driver.Publish(FormSet({Form(1, {})}));
+  const auto once = [&](std::function<void()> publish) {
+    machine.hii.after_too_small = [this, publish] {
+      machine.hii.after_too_small = nullptr;
+      publish();
+    };
+  };
+  once([&] { other.Publish(FormSet({Form(1, {})}, kOtherSet)); });
+  EnterSetup();
+  ApplyPackageNotifications();
+  EXPECT_EQ(LivePages(), 2u);
+
+  once([&] { driver.Publish(FormSet({Form(1, {}), Form(2, {})})); });
+  const auto package = GetFormSetForHandle(driver.handle);
+  ASSERT_TRUE(package);
+  EXPECT_TRUE(package->HasForm(2));
 }
 
 TEST_F(DynamicPages, RaidPackageListsAreCountedOff) {

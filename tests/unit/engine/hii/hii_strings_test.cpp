@@ -68,6 +68,17 @@ TEST_F(HiiStrings, TextsOfEveryLengthArriveWhole) {
     EXPECT_EQ(read, text);
     EXPECT_EQ(HiiText(id), text);
   }
+
+  // A driver may write a longer text between the size asked for and the read.
+  const std::u16string longer(400, u'y');
+  const EFI_STRING_ID id = HiiNewStringAllLanguages(kOwnHiiHandle, std::u16string(200, u'x'));
+  machine.hii.after_too_small = [&] {
+    machine.hii.after_too_small = nullptr;
+    HiiSetStringAllLanguages(kOwnHiiHandle, id, longer);
+  };
+  std::u16string read;
+  EXPECT_EQ(HiiGetStringRealloc(kOwnHiiHandle, id, read), EFI_SUCCESS);
+  EXPECT_EQ(read, longer);
 }
 
 TEST_F(HiiStrings, TheDisplayLanguageIsReadOnceItExistsAndThenOnlySet) {
