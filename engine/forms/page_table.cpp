@@ -16,15 +16,6 @@ void AttachControl(PAGE_INFO& page, CONTROL_INFO& control) {
   if (control.Handle && control.Has(kControlRefreshByEvent)) RegisterRefreshEventGroup(control);
 }
 
-void RedirectToPage(uint16_t from, uint16_t to) {
-  for (const auto& page : gPages) {
-    if (page->ParentPageIndex == from) page->ParentPageIndex = to;
-    for (CONTROL_INFO* control : page->Controls) {
-      if (control->TargetPageIndex == from) control->TargetPageIndex = to;
-    }
-  }
-}
-
 void Retire(CONTROL_INFO& control) {
   control.Handle = nullptr;
   control.Flags = 0;
@@ -81,15 +72,12 @@ PageTable::RemovedPage PageTable::TakeRemovedPage(const PAGE_INFO& header) {
   return removed;
 }
 
+// Also when the form has other controls now: the page keeps its place in the lists, and whatever leads to it.
 PAGE_INFO& PageTable::ReplaceDynamicPage(const ParsedForm& form, const RemovedPage& removed) {
-  if (removed.page_index != 0 && removed.controls.size() == form.controls.size()) {
-    PAGE_INFO& slot = *gPages[removed.page_index] = form.page;
-    slot.PageIndex = removed.page_index;
-    return slot;
-  }
-  PAGE_INFO& page = AppendPageRecord(form.page);
-  if (removed.page_index != 0) RedirectToPage(removed.page_index, page.PageIndex);
-  return page;
+  if (removed.page_index == 0) return AppendPageRecord(form.page);
+  PAGE_INFO& slot = *gPages[removed.page_index] = form.page;
+  slot.PageIndex = removed.page_index;
+  return slot;
 }
 
 void PageTable::FillPage(PAGE_INFO& page, std::vector<CONTROL_INFO> controls, std::vector<CONTROL_INFO*> spare) {

@@ -11,8 +11,8 @@ class PageTable {
   CONTROL_INFO& AppendControlRecord(PAGE_INFO& page, CONTROL_INFO control);
   PAGE_INFO& AppendPageRecord(const PAGE_INFO& header);
 
-  // Numbers the forms and links them. A form that was just removed gets its page number back, unless its number of
-  // controls has changed, and its questions get their records back.
+  // Numbers the forms and links them. A form that was just removed gets its page number back, and its questions get
+  // their records back.
   EFI_STATUS AddForms(ParsedFormSet parsed);
 
   // Empties the handle's pages. Their records stay allocated, since the interfaces may still point at them.

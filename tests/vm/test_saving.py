@@ -350,6 +350,22 @@ def test_every_way_of_saving_names_a_value_that_no_store_keeps(vm):
     assert vm.variables.get("BiosEventLog") is None
 
 
+def test_the_ram_disk_row_keeps_its_place_and_the_focus_after_create(vm):
+    # The driver updates its package list with a form that lists the new disk.
+    setup.enter_setup(vm)
+    setup.select_tab(vm, "Advanced")
+    setup.open_row(vm, "RAM Disk Configuration")
+    setup.open_row(vm, "Create raw")
+    setup.open_row(vm, "Create & Exit")
+    vm.wait_for_text("RAM Disk 0", setup.FORM)
+    vm.press("esc")
+    row = setup.wait_until_still(vm)
+    vm.screenshot("advanced")
+    assert vm.find_text("RAM Disk Configuration", row)
+    above = vm.find_text("Driver Health Manager", setup.FORM)
+    assert above and 0 < row[1] - above[1] < 60
+
+
 def test_the_log_leaves_out_what_a_driver_emptied_and_did_not_keep(vm):
     setup.enter_setup(vm)
     attempt = add_iscsi_attempt(vm)

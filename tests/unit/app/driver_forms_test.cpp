@@ -775,6 +775,30 @@ TEST_P(NoPlaceLeft, APendingChangeThatCannotGoOverIsNamedAsLost) {
 INSTANTIATE_TEST_SUITE_P(, NoPlaceLeft, testing::Bool(),
                          [](const auto& info) { return std::string(info.param ? "other_device" : "question_gone"); });
 
+// As RAM disk's page after Create: the driver updates its package list with a form that has another row now.
+TEST_F(DriverForms, AFormSetThatItsDriverUpdatesKeepsItsPlaceAndTheFocus) {
+  const ifr::Codes rows = {Decimal(kSpeed, {1, 0})};
+  ScriptedFormDriver& card = *new ScriptedFormDriver(2);
+  card.strings = driver.strings;
+  card.strings[3] = card.strings[4] = u"Second";
+  StartBoardOnce();
+  Publish(rows);
+  card.Publish(ScriptedFormDriver::WithStore({ifr::Form(1, rows)}));
+  EnterSetup();
+  OpenPath({u"Advanced", u"Adapter"});
+
+  Publish({Decimal(kSpeed, {1, 0}), Named(kExtra, ifr::Checkbox({4, 20}))});
+  Settle();
+  EXPECT_THAT(Prompts(), ElementsAre(u"Speed", u"Extra"));
+  Press(fake::kEsc);
+  EXPECT_EQ(Focused(), u"Adapter");
+  const std::vector<std::u16string> listed = Prompts();
+  const auto place = [&listed](std::u16string_view prompt) {
+    return std::ranges::find(listed, prompt) - listed.begin();
+  };
+  EXPECT_LT(place(u"Adapter"), place(u"Second"));
+}
+
 // Every way of saving names the same values: a question without a store, and one whose store refused the save.
 enum class SavePath { F10, SaveChanges, SaveChangesAndExit, SaveChangesAndReset, TuningWizard };
 

@@ -76,10 +76,11 @@ TEST_F(DynamicPages, AFormSetThatComesBackKeepsItsPagesRecordsAndEdits) {
   EXPECT_FALSE(ApplyPackageNotifications());
 }
 
-TEST_F(DynamicPages, AFormThatGrewMovesAndItsReferencesFollow) {
+TEST_F(DynamicPages, AFormThatGrewKeepsItsPageNumber) {
   driver.Publish(TwoForms({Numeric({4, 1, EFI_IFR_FLAG_CALLBACK})}));
   EnterSetup();
   gCurrentPageIndex = 2;
+  const size_t pages = gPages.size();
   const CONTROL_INFO copy = Control(4);
   driver.on_callback = [&](const auto&) {
     driver.Publish(TwoForms({Text(), Numeric({4, 2})}));
@@ -89,12 +90,13 @@ TEST_F(DynamicPages, AFormThatGrewMovesAndItsReferencesFollow) {
   CallFormCallback(Control(4), 4, CALLBACK_ACTION_CHANGING);
   ApplyPackageNotifications();
 
-  EXPECT_EQ(gPages[2]->Handle, nullptr);
-  EXPECT_EQ(Page(2).PageIndex, 3);
+  EXPECT_EQ(gPages.size(), pages);
+  EXPECT_EQ(Page(2).PageIndex, 2);
+  EXPECT_EQ(Page(2).Controls.size(), 2u);
   EXPECT_EQ(Page(2).ParentPageIndex, 1);
-  EXPECT_EQ(Control(1).TargetPageIndex, 3);
-  EXPECT_EQ(Control(4).PageIndex, 3);
-  EXPECT_THAT(gUi.opened, ElementsAre(3));
+  EXPECT_EQ(Control(1).TargetPageIndex, 2);
+  EXPECT_EQ(Control(4).PageIndex, 2);
+  EXPECT_THAT(gUi.opened, ElementsAre(2));
   EXPECT_EQ(GetIfrVarOffset(copy), 1) << "a copy keeps its package alive";
 }
 
