@@ -542,7 +542,10 @@ bool DiscardChanges(bool confirm) {
   // A failed build leaves the changed values in the cache, where the next save would still find them.
   if (EFI_ERROR(CacheBuild(&gOptimalCache))) return false;
   ForgetUserChanges();
-  NvramWriteVariable(VARIABLE_ID_LANGUAGE, gSavedLanguage);
+  // The firmware and the board copy the language at each write, so one that was not changed is not written again.
+  if (!std::ranges::equal(NvramReadVariable(VARIABLE_ID_LANGUAGE), gSavedLanguage)) {
+    NvramWriteVariable(VARIABLE_ID_LANGUAGE, gSavedLanguage);
+  }
   CallHook(HOOK_AFTER_DISCARD);
   current_option.Restore();
   gSettingsModified = gSettingsModified && gSettingsSaved;

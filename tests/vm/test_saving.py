@@ -1,5 +1,7 @@
 """Saving, discarding, the password dialog and the dialogs that other drivers ask for, on real firmware."""
-from harness import boot_variables, dialogs, setup
+import pytest
+
+from harness import boot_variables, dialogs, setup, stores
 from harness.boot_variables import NVME, SATA, USB
 
 SECOND_PROMPT = (50, 156, 400, 196)
@@ -61,6 +63,28 @@ def test_changes_are_dropped_or_kept_as_the_user_says(vm):
     vm.wait_for_log("loader: NVMe")
     assert vm.log.count("board: power on") == 2
     assert vm.variables.get("Setup") == saved
+
+
+@pytest.mark.parametrize("secure_boot", [False, True], ids=["plain", "secure_boot"])
+def test_opening_setup_and_leaving_it_without_a_save_changes_no_variable(vm, secure_boot):
+    if secure_boot:
+        vm.enforce_secure_boot()
+    # Every start puts BootOrder in step with the options, setup or not: the Secure Boot store has an active option
+    # of the firmware's own that its BootOrder lacks.
+    vm.start("wait-for-key").power_on_key("x")
+    vm.wait_for_log("booting Boot")
+    vm.reset()
+    vm.wait_for_log("board: waiting for a key")
+    at_the_logo = vm.variables.all()
+    vm.press("del")
+    setup.wait_for_advanced_mode(vm)
+    assert stores.written_without_a_save(at_the_logo, vm.variables.all()) == []
+    setup.select_tab(vm, "Advanced")
+    vm.press("esc")
+    vm.wait_for_text("Quit without saving?", dialogs.BAND)
+    vm.press("enter", wait=False)
+    vm.wait_for_log("booting Boot")
+    assert stores.written_without_a_save(at_the_logo, vm.variables.all()) == []
 
 
 TEXT_POPUP_BLUE = (0, 0, 152)

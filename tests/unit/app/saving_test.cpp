@@ -116,6 +116,24 @@ TEST_F(Saving, LastModifiedShowsEveryStoredLine) {
   EXPECT_TRUE(Shows(u"unterminated"));
 }
 
+// The firmware and the board keep copies of the language, so even writing back the same one is a change. What lasts
+// only until the next reset is setup's own.
+TEST_F(Saving, LeavingWithoutASaveWritesNoStoredVariable) {
+  EnterSetup();
+  OpenPath({u"Advanced", u"SATA Configuration"});
+  machine.variables.writes.clear();
+  Press(fake::kEsc, 2);
+  EXPECT_TRUE(Shows(u"Quit without saving?"));
+  Press(fake::kEnter);
+  EXPECT_EQ(outcome, Outcome::Returned);
+  std::erase_if(machine.variables.writes, [this](const std::u16string& name) {
+    return std::ranges::any_of(machine.variables.All(), [&name](const fake::Variable& variable) {
+      return variable.name == name && !(variable.attributes & EFI_VARIABLE_NON_VOLATILE);
+    });
+  });
+  EXPECT_THAT(machine.variables.writes, IsEmpty());
+}
+
 TEST_F(Saving, ANoSubmitConditionStopsEverySaveBeforeItsFirstWrite) {
   EnterSetup();
   Change(Control(u"Launch CSM"), 1);
