@@ -5,6 +5,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
+#include <cstdio>
+#include <filesystem>
+#include <utility>
 
 #include "platform/base/guards.h"
 #include "platform/base/protocol.h"
@@ -157,6 +161,25 @@ TEST_F(FakeFirmware, AStringChangesInItsOwnListAndItsExport) {
   };
   EXPECT_TRUE(holds(exported(first), u"Changed"));
   EXPECT_TRUE(holds(exported(second), u"Same"));
+}
+
+// The driver is started once per boot and so once per process: a filter or a repeat that picks several runs gives each
+// a process of its own.
+bool gStarted = false;
+
+TEST(EachRun, StartsInAProcessOfItsOwn) { EXPECT_FALSE(std::exchange(gStarted, true)); }
+TEST(EachRun, StartsInAProcessOfItsOwnToo) { EXPECT_FALSE(std::exchange(gStarted, true)); }
+
+TEST(TestRunner, GivesEveryRunAProcessUnderAFilterAndARepeat) {
+  const std::string command =
+      std::filesystem::read_symlink("/proc/self/exe").string() + " --gtest_filter='EachRun.*' --gtest_repeat=2 2>&1";
+  FILE* pipe = popen(command.c_str(), "r");
+  ASSERT_TRUE(pipe);
+  std::string output;
+  std::array<char, 4096> chunk;
+  for (size_t read; (read = fread(chunk.data(), 1, chunk.size(), pipe)) > 0;) output.append(chunk.data(), read);
+  EXPECT_EQ(pclose(pipe), 0) << output;
+  EXPECT_THAT(output, testing::HasSubstr("4 passed, 0 failed"));
 }
 
 }  // namespace
