@@ -9,6 +9,7 @@
 #include "app/favorites/favorites.h"
 #include "app/features.h"
 #include "app/front/front_page.h"
+#include "app/save/change_log.h"
 #include "app/save/save_changes.h"
 #include "engine/boot/boot_options.h"
 #include "engine/hii/languages.h"
@@ -27,6 +28,7 @@ void SaveAndLeave(bool reset) {
   UnsavedVariables unsaved = SaveFrontPageLayout();
   CommitQvModeChoices();
   if (!GuiSaveChanges(std::move(unsaved))) return;
+  LogSaveEnded(true);
   if (reset) gSettingsModified = true;
   EndMainLoop();
 }
@@ -38,6 +40,7 @@ void KeepCurrentLanguage() {
 
 void SaveAndStay() {
   if (!GuiSaveChanges()) return ReturnToMainPage();
+  LogSaveEnded(false);
   KeepCurrentLanguage();
   gSettingsSaved = true;
   ReturnToMainPage();

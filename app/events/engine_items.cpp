@@ -32,6 +32,7 @@ Change ChangeValue(LayoutItem& item, ByteSpan value) {
   }
   NoteUserChange(control);
   const bool accepted = AskQuestionOwner(control);
+  LogUserChange(control, accepted);
   // The control shows what the user entered, which the owner may have refused or altered.
   item.node->Raise(PendingUpdate::Value);
   if (accepted && control.Has(kControlResetRequired)) gSettingsModified = true;

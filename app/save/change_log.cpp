@@ -12,6 +12,7 @@
 #include "engine/settings/variable_cache.h"
 #include "engine/setup_data.h"
 #include "engine/setup_ui.h"
+#include "platform/base/debug.h"
 #include "platform/base/format.h"
 #include "platform/uefi/board_setup.h"
 #include "platform/uefi/request_variables.h"
@@ -31,6 +32,12 @@ std::optional<std::u16string> DescribeChange(const CONTROL_INFO& control) {
 
 bool IsChangeLineKnown(const ChangeLines& lines, const std::u16string& line) {
   return std::ranges::find(lines, line) != lines.end();
+}
+
+std::string HexBytes(ByteSpan bytes) {
+  std::string text;
+  for (const uint8_t byte : bytes) text += Format("%02x", byte);
+  return text;
 }
 
 std::u16string TimeStamp() {
@@ -74,6 +81,27 @@ std::vector<ListedChange> ListChanges() {
   });
   return changes;
 }
+
+void LogSaveBegins(const std::vector<ListedChange>& changes) {
+  DebugPrint("Setup: a save begins\n");
+  for (const ListedChange& change : changes) {
+    const CONTROL_INFO& control = *change.control;
+    const VARIABLE_INFO* info = GetVariableInfo(control.VariableId);
+    if (!info || control.VariableId >= gCurrentCache.size()) continue;
+    DebugPrint("Setup: saving %s | %s %g %u %u %a\n", change.line, info->Name, info->Guid, control.VariableId,
+               GetIfrVarOffset(control),
+               HexBytes(GetQuestionBytes(control, ByteSpan(gCurrentCache[control.VariableId]))));
+  }
+}
+
+void LogUserChange(const CONTROL_INFO& control, bool accepted) {
+  const uint32_t id = control.VariableId;
+  if (id >= gCurrentCache.size()) return;
+  DebugPrint("Setup: the user set %s | %u %u %a %s\n", GetQuestionPrompt(control), id, GetIfrVarOffset(control),
+             HexBytes(GetQuestionBytes(control, ByteSpan(gCurrentCache[id]))), accepted ? "accepted" : "refused");
+}
+
+void LogSaveEnded(bool leaves) { DebugPrint("Setup: the save ended, setup %s\n", leaves ? "leaves" : "stays"); }
 
 ChangeLines BuildChangeLog() {
   ChangeLines lines;

@@ -20,6 +20,15 @@ struct ListedChange {
 };
 std::vector<ListedChange> ListChanges();
 
+// Tells the debug log that a save begins, with each change as "Setup: saving <line> | <store> <GUID> <id> <offset>
+// <old bytes> <new bytes>", the bytes in hexadecimal. A check from outside holds the store against this.
+void LogSaveBegins(const std::vector<ListedChange>& changes);
+// At the end, once the box is closed: whether setup leaves now or stays.
+void LogSaveEnded(bool leaves);
+// "Setup: the user set <prompt> | <id> <offset> <bytes> <accepted or refused>", with what the cache holds after the
+// question's owner heard of it.
+void LogUserChange(const CONTROL_INFO& control, bool accepted);
+
 // After a save: takes out the lines of the settings that it did not store: those whose values the stores of the
 // variables in `unsaved` lack, those of questions without a store, and those whose stores read back another value,
 // whatever told their drivers of the change. `listed` is what ListChanges gave before the save.

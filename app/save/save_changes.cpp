@@ -3,6 +3,7 @@
 #include "app/easy/qv_mode_page.h"
 #include "app/features.h"
 #include "app/layout/pages.h"
+#include "app/save/change_log.h"
 #include "engine/forms/conditions.h"
 #include "engine/settings/save.h"
 
@@ -16,6 +17,7 @@ void CommitQvModeChoices() {
 
 bool GuiSaveChanges(UnsavedVariables unsaved) {
   if (!MaySaveChanges()) return false;
+  LogSaveBegins(ListChanges());
   UnkeptSettings unkept = SaveAllSettings();
   unkept.variables.insert(unkept.variables.begin(), unsaved.begin(), unsaved.end());
   ReportUnkeptSettings(unkept);

@@ -55,12 +55,14 @@ void OnSaveAndReset() {
   UnsavedVariables unsaved = SaveFavorites();
   std::ranges::move(SaveFrontPageLayout(), std::back_inserter(unsaved));
   const std::vector<ListedChange> listed = ListChanges();
+  LogSaveBegins(listed);
   UnkeptSettings unkept = SaveAllSettings();
   unkept.variables.insert(unkept.variables.begin(), unsaved.begin(), unsaved.end());
   // After the settings, so that the log never tells of a change that the store lacks.
   LeaveOutUnsavedChanges(gListed, listed, unkept.variables);
   StoreChangeLog(gListed, unkept.variables);
   ReportUnkeptSettings(unkept);
+  LogSaveEnded(true);
   gSettingsModified = true;
   EndMainLoop();
 }

@@ -4,6 +4,7 @@
 #include "engine/forms/ifr_access.h"
 #include "engine/settings/save.h"
 #include "engine/setup_data.h"
+#include "platform/base/debug.h"
 
 namespace {
 
@@ -89,6 +90,7 @@ EFI_STATUS CheckPage(uint32_t page_index) {
 }  // namespace
 
 EFI_STATUS SavePageValues(uint32_t page_index) {
+  DebugPrint("Setup: a page saves its own values\n");
   EFI_STATUS result = CheckPage(page_index);
   for (const VariableRanges& variable : CollectRanges(page_index)) {
     if (NeedsWholeSave(variable.id)) continue;

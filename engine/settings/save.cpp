@@ -508,6 +508,7 @@ void ReportUnsavedVariables(const UnsavedVariables& variables, const std::vector
   for (const std::u16string& prompt : unstored) AddName(names, prompt);
   std::u16string message = HiiText(Str::SettingsNotSaved);
   for (const std::u16string& name : names) message += (&name == &names.front() ? u" " : u", ") + name;
+  DebugPrint("Setup: the box says %s\n", message);
   ShowServiceMessage(HiiText(Str::Error), message);
 }
 
@@ -542,6 +543,7 @@ bool DiscardChanges(bool confirm) {
   // A failed build leaves the changed values in the cache, where the next save would still find them.
   if (EFI_ERROR(CacheBuild(&gOptimalCache))) return false;
   ForgetUserChanges();
+  DebugPrint("Setup: the changes were discarded\n");
   // The firmware and the board copy the language at each write, so one that was not changed is not written again.
   if (!std::ranges::equal(NvramReadVariable(VARIABLE_ID_LANGUAGE), gSavedLanguage)) {
     NvramWriteVariable(VARIABLE_ID_LANGUAGE, gSavedLanguage);
@@ -571,6 +573,7 @@ void LoadValuesFromCache(const VARIABLE_CACHE& source, const MessageTemplate* co
     ForEachLiveControl([&](const CONTROL_INFO& control) { LoadControlValue(source, control); });
     SignalProtocolEvent(ENGINE_EVENT_AFTER_LOAD_VALUES);
   }
+  DebugPrint("Setup: the values were loaded from another cache\n");
   current_option.Restore();
   gSettingsModified = true;
   CallHook(HOOK_AFTER_LOAD_VALUES);

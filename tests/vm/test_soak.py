@@ -1,13 +1,17 @@
-"""Random keys and pointer events over the whole setup, with a test driver's page beside the firmware's own forms.
+"""Random keys and pointer events over the whole setup, with a test driver's page beside the firmware's own forms, and
+an oracle that holds the variable store against what setup said around each save and each leaving.
 
 The seed is fixed, so that a run of the whole suite always sends the same events. KORU_SOAK_SEED=random draws a new
 one, and KORU_SOAK_SEED and KORU_SOAK_VM_EVENTS replay a run or make it longer: the seed is printed when the test
-fails."""
+fails. KORU_SOAK_TARGET aims the events at one driver's page (see PAGES), on the machine that the page needs."""
 import os
 import random
+import re
 import subprocess
 import sys
 import time
+
+import pytest
 
 from harness import boot_variables, setup
 from harness.vm import POINTER_RANGE, OwnTime, key_codes
@@ -43,6 +47,40 @@ UPDATE_GUID = "96569704-FCF8-4D11-9972-95C0E1FF65B7"
 BOOT_ORDER = ("BootOrder", GLOBAL_GUID)
 # Taken by the board and the driver on every power-on, before setup opens.
 WRITTEN_AT_POWER_ON = {"MTC"}
+# What every save writes beside the settings: how many saves there were, the lines of the last, the favourites and the
+# order of the start screen's tiles.
+SAVE_RECORDS = {SAVE_COUNT, "BiosEventLog", "MyFav", "FPLayoutOrder"}
+# The board's and setup's own vendors. A variable of another vendor, or a key of the Secure Boot driver's, is a driver's:
+# its callbacks write it as the user acts on its page, as the iSCSI driver stores an attempt at its button.
+BOARD_VENDORS = {boot_variables.SETUP_GUID, boot_variables.ENGINE_GUID, GLOBAL_GUID, SAVE_COUNT_GUID, UPDATE_GUID,
+                 "81C76078-BFDE-4368-9790-570914C01A65", "C811FA38-42C8-4579-A9BB-60E94EDDFB34"}
+DRIVER_KEYS = {"PK", "KEK"}
+# A driver's question whose store the driver keeps in a variable of its own, and what its values read back as there.
+READ_BACK = {"Attempt Secure Boot": ("SecureBootEnable", "F0A30BC7-AF08-4556-99C4-001009C93A44")}
+
+# The firmware's own drivers' pages, each by the rows that lead to it from the Advanced tab, and what the machine needs
+# for it: a second card with a network of its own, or the firmware's Secure Boot build.
+SECOND_CARD = ["-netdev", "user,restrict=on,id=second", "-device", "virtio-net-pci,netdev=second,romfile="]
+PAGES = {
+    "ipv4": (["IPv4 Network Configuration"], SECOND_CARD),
+    "ipv6": (["IPv6 Network Configuration"], SECOND_CARD),
+    "vlan": (["VLAN Configuration"], SECOND_CARD),
+    "iscsi": (["iSCSI Configuration"], SECOND_CARD),
+    "http": (["HTTP Boot Configuration"], ()),
+    "ramdisk": (["RAM Disk Configuration"], ()),
+    "secureboot": (["Secure Boot Configuration"], "secure boot"),
+    "tls": (["Tls Auth Configuration"], ()),
+}
+# Keys for a driver's page: moving, changing, typing an address or a number, and leaving a sub-page.
+PAGE_KEYS = (["up"] * 10 + ["down"] * 12 + ["ret"] * 10 + ["+", "-"] * 3 + ["spc"] * 2 + ["esc"] * 2 + ["backspace"] * 2
+             + ["pgdn", "home", "end", "f5", "f2"] + list("0123456789...."))
+# Runs on the drivers' pages that take a few minutes each, by seeds that passed. A run that finds a fault that is not
+# mended yet is expected to fail, and says which.
+PAGE_RUNS = [("ipv4", 2, 80)]
+# The rows of the Exit tab, each told from the others by its help.
+EXIT_ROWS = {"Save Changes & Reset": "Lists the changes", "Save Changes & Exit": "leaves setup",
+             "Discard Changes & Exit": "without saving", "Discard Changes & Reset": "Restarts the computer without",
+             "Save Changes": "stays in setup", "Discard Changes": "was saved last"}
 
 
 class Guest:
@@ -55,6 +93,9 @@ class Guest:
         names = ["key taken", "button taken", "waiting for a key", "loader", "boot flow ended", "Setup"]
         self.counts = dict.fromkeys(names, 0)
         self.shells = 0
+        # What setup tells of its saves, for the oracle; and the store while the machine waits at power-on.
+        self.lines = []
+        self.at_power_on = None
 
     def read_log(self):
         if self.vm.debug_log.exists():
@@ -67,6 +108,8 @@ class Guest:
                 for name in self.counts:
                     if line.startswith((f"board: {name}", f"{name}: ")):
                         self.counts[name] += 1
+                if line.startswith("Setup: "):
+                    self.lines.append(line[7:])
         # The firmware's own shell, which the Exit tab launches, reads the console past the trace of keys and says
         # nothing in the debug log; it tells the user on the serial console that it runs.
         self.shells = self.vm.serial.count(SHELL_STARTED, self.serial_start)
@@ -131,7 +174,7 @@ def power_on(vm, ask_for_setup=False):
     if ask_for_setup:
         boot_variables.set_global(vm, "OsIndications", BOOT_TO_SETUP.to_bytes(8, "little"))
     guest = Guest(vm)
-    vm.start("wait-for-key", "service-client")
+    vm.start("wait-for-key", "service-client", qemu=getattr(vm, "soak_qemu", ()))
     guest.wait_for("waiting for a key", "power-on")()
     return open_setup(vm, guest, ask_for_setup)
 
@@ -139,6 +182,7 @@ def power_on(vm, ask_for_setup=False):
 def open_setup(vm, guest, asked=False):
     """Presses Del at the power-on wait and lets setup come to rest, for keys that come earlier may be lost. A saved
     Fast Boot passes the key over; then the next power-on asks for setup as an operating system would."""
+    guest.at_power_on = vm.variables.all()
     opened = guest.wait_for("Setup", "setup to open")
     guest.press("del")
     if not opened():
@@ -165,10 +209,32 @@ def random_event(chance):
     return ("wheel", chance.randrange(WIDTH), chance.randrange(HEIGHT), chance.choice(["wheel-up", "wheel-down"]))
 
 
+def page_event(chance):
+    """Mostly keys on the driver's page, with saves, the Exit tab's rows and a way back to the page among them."""
+    roll = chance.randrange(100)
+    if roll < 70:
+        return ("key", chance.choice(PAGE_KEYS))
+    if roll < 78:
+        return ("exit row", "Save Changes")
+    if roll < 84:
+        return ("key", "f10")
+    if roll < 88:
+        return ("exit row", chance.choice(list(EXIT_ROWS)))
+    if roll < 95:
+        return ("page",)
+    return random_event(chance)
+
+
 def send(guest, event):
     kind, *rest = event
     if kind == "key":
         guest.press(rest[0])
+        return
+    if kind == "exit row":
+        use_exit_row(guest, rest[0])
+        return
+    if kind == "page":
+        open_page(guest)
         return
     guest.move(*rest[:2])
     if kind == "click":
@@ -183,19 +249,65 @@ def send(guest, event):
         guest.button(rest[2], False)
 
 
-def unsaved_changes(before, now, also_allowed=frozenset()):
-    """The names of the variables that changed in the store, unless a save came between."""
-    if before.get((SAVE_COUNT, SAVE_COUNT_GUID)) != now.get((SAVE_COUNT, SAVE_COUNT_GUID)):
-        return []
-    allowed = STORED_AT_ONCE | also_allowed
-    if now.get(("EnterQvUpdate", UPDATE_GUID)) == b"\1" != before.get(("EnterQvUpdate", UPDATE_GUID)):
-        allowed |= STORED_FOR_UPDATE
-    changed = {key for key in before.keys() | now.keys() if before.get(key) != now.get(key)}
-    # The boot priority page writes an order that was dragged at once when the user agrees. That cannot be told from
-    # a new order of the boot tab here, but the unit test tells them apart.
-    if reordered(before.get(BOOT_ORDER), now.get(BOOT_ORDER)):
-        changed.discard(BOOT_ORDER)
-    return sorted(name for name, _ in changed if name not in allowed)
+def settle(vm, timeout=8):
+    """The region of the focused row once the form is still, or None when setup shows no form with a focus in time,
+    as behind a dialog."""
+    pictures, deadline = [None], time.monotonic() + timeout
+    while time.monotonic() < deadline:
+        pictures.append(vm.screenshot().crop((0, setup.FORM[1], 580, setup.FORM[3])).tobytes())
+        if pictures[-1] == pictures[-2] and (row := setup.focused_row(vm)):
+            return row
+        time.sleep(0.15)
+    return None
+
+
+def find_row(guest, wanted, region=None, limit=40):
+    """Moves down until the focused row, or the help when a region is given, shows `wanted`."""
+    for _ in range(limit):
+        if not (row := settle(guest.vm)):
+            return False
+        if guest.vm.find_text(wanted, region or row):
+            return True
+        guest.press("down")
+    return False
+
+
+def click_tab(guest, title):
+    guest.move(setup.TAB_CENTRES[setup.TABS.index(title)], 95)
+    guest.button("left", True)
+    guest.button("left", False)
+    return settle(guest.vm)
+
+
+def use_exit_row(guest, row):
+    """Enter and Ok on a row of the Exit tab, found by its help. Wherever setup is, a row that is not found leaves the
+    keys that looked for it as random keys."""
+    if click_tab(guest, "Exit"):
+        guest.press("home")
+        if find_row(guest, EXIT_ROWS[row], setup.HELP, len(EXIT_ROWS) + 2):
+            leaving = guest.leaving()
+            guest.press("ret")
+            time.sleep(1)
+            if guest.leaving() == leaving:
+                guest.press("ret")
+
+
+def open_page(guest):
+    """The target's page, from the Advanced tab. Another tab first, which shows the Advanced tab's first page."""
+    if not (click_tab(guest, "Tuning") and click_tab(guest, "Advanced")):
+        return
+    for row in PAGES[guest.vm.soak_target][0]:
+        if not find_row(guest, row):
+            return
+        guest.press("ret")
+
+
+def aim(guest, oracle, where):
+    """Opens the target's page, if there is one and setup shows the tabs."""
+    if guest.vm.soak_target:
+        open_page(guest)
+        guest.read_log()
+        oracle.take(guest, where)
 
 
 def reordered(before, now):
@@ -203,38 +315,251 @@ def reordered(before, now):
     return before is not None and now is not None and before != now and options(before) == options(now)
 
 
+def is_drivers(key):
+    name, vendor = key
+    return name in DRIVER_KEYS or vendor not in BOARD_VENDORS
+
+
+def changed(before, now):
+    return {key for key in before.keys() | now.keys() if before.get(key) != now.get(key)}
+
+
+class Save:
+    """What setup said of one save: what it listed, and what its box named."""
+
+    def __init__(self, before):
+        self.before = before
+        self.listed = []
+        self.box = ""
+        self.leaves = None
+
+    def named(self, *names):
+        told = self.box.partition(":")[2]
+        return any(name and re.search(rf"(^|[ ,]){re.escape(name)}($|,)", told) for name in names)
+
+
+class Listed:
+    """One line of a save: "<line> | <store> <vendor> <id> <offset> <old bytes> <new bytes>"."""
+
+    def __init__(self, text):
+        self.line, _, where = text.rpartition(" | ")
+        self.prompt = self.line.partition(" [")[0]
+        store, vendor, number, offset, self.old, self.new = (where.split(" ") + ["", ""])[:6]
+        self.store = store, vendor.upper()
+        self.key = int(number), int(offset)
+        self.offset, self.width = int(offset), len(self.new) // 2
+
+
+class Oracle:
+    """Holds the variable store against what setup said: around each save, the store just before the user's Ok against
+    the store after it, or after the reset; between saves and at each leaving without a save, the store against the
+    last save or the power-on. It also follows what the user set since the last save, for a save that forgets it."""
+
+    def __init__(self, vm, replay):
+        self.vm, self.replay = vm, replay
+        self.baseline = None
+        self.before_event = None
+        self.save = None
+        self.saved, self.user = {}, {}
+        self.faults = []
+
+    def fail(self, fault, event):
+        """KORU_SOAK_KEEP_GOING=1 collects every fault of a run, so that one fault does not hide the next."""
+        self.faults.append(f"{fault}, at event {event}")
+        if not os.environ.get("KORU_SOAK_KEEP_GOING"):
+            self.end()
+
+    def end(self):
+        if self.faults:
+            raise AssertionError("\n".join([*self.faults, self.replay]))
+
+    def powered_on(self, guest):
+        self.baseline = guest.at_power_on
+        self.save, self.saved, self.user = None, {}, {}
+
+    def take(self, guest, event):
+        """The lines that setup logged; a save that stays is checked as it ends."""
+        lines, guest.lines = guest.lines, []
+        for line in lines:
+            if line == "a save begins":
+                self.save = Save(self.before_event)
+                self.check_forgotten(event)
+            elif line.startswith("saving ") and self.save:
+                self.save.listed.append(Listed(line[7:]))
+            elif line.startswith("the box says ") and self.save:
+                self.save.box = line[13:]
+            elif line.startswith("the save ended") and self.save:
+                self.save.leaves = line.endswith("leaves")
+                if not self.save.leaves:
+                    self.check_save(self.vm.variables.all(), event)
+            elif line.startswith("the user set "):
+                prompt, _, where = line[13:].rpartition(" | ")
+                number, offset, value, verdict = where.split(" ")
+                key = int(number), int(offset)
+                if verdict == "accepted":
+                    self.user[key] = prompt, value
+                else:
+                    self.user.pop(key, None)
+            elif line in ("the changes were discarded", "the values were loaded from another cache"):
+                self.user = {}
+            elif line == "a page saves its own values":
+                self.saved, self.user = {}, {}
+
+    def check_forgotten(self, event):
+        """As the save begins: what the user set since the last save, where that save stored another value."""
+        self.forgotten = [(key, prompt, value) for key, (prompt, value) in self.user.items()
+                          if key in self.saved and self.saved[key] != value]
+
+    def check_save(self, after, event, at_power_on=frozenset()):
+        save, self.save = self.save, None
+        listed = {change.key for change in save.listed}
+        for key, prompt, value in self.forgotten:
+            if key not in listed and not save.named(prompt):
+                self.fail(f"{prompt} was set to {value} since the last save, which stored {self.saved[key]}, and the "
+                          f"save neither listed nor named it", event)
+        own = SAVE_RECORDS | STORED_AT_ONCE | at_power_on
+        for key in sorted(changed(save.before, after)):
+            if key[0] in own or self.holds_listed(save, key, after):
+                continue
+            if key == BOOT_ORDER and reordered(save.before.get(key), after.get(key)):
+                continue
+            told = "; the save page listed nothing" if not save.listed else ""
+            values = f" ({self.describe([key[0]], save.before, after)})" if key[0] else ""
+            self.fail(f"the save changed {key[0]}, which holds no question that it listed or named{told}{values}", event)
+        for change in save.listed:
+            stored = after.get(READ_BACK.get(change.prompt, change.store))
+            value = stored and (stored[:change.width] if change.prompt in READ_BACK
+                                else stored[change.offset:change.offset + change.width])
+            if stored and value.hex() != change.new and not save.named(change.prompt, change.store[0]):
+                self.fail(f"the save listed {change.line!r}, the store holds {value.hex()} in place of {change.new}, "
+                          f"and the box did not name it", event)
+            if not change.store[0] and not save.named(change.prompt):
+                self.fail(f"the save listed {change.line!r}, which has no store, and the box did not name it", event)
+            if not save.named(change.prompt, change.store[0]):
+                self.saved[change.key] = change.new
+        self.user = {}
+        self.baseline = after
+
+    def holds_listed(self, save, key, after):
+        """Every byte that changed in a store of a listed or named question lies in one; a driver's own variable, which
+        its store's name does not tell, goes with any of its questions."""
+        questions = [change for change in save.listed if change.store == key]
+        if questions:
+            before, now = save.before.get(key) or b"", after.get(key) or b""
+            places = {place for change in questions for place in range(change.offset, change.offset + change.width)}
+            return len(before) == len(now) and all(place in places for place in range(len(now))
+                                                   if before[place] != now[place])
+        if save.named(key[0]):
+            return True
+        return is_drivers(key) and any(is_drivers(change.store) for change in save.listed) or (
+            is_drivers(key) and bool(save.box))
+
+    def left(self, after, event):
+        """The machine left setup: a save is held against the store after the reset, and a leaving without one against
+        the store since the last save or the power-on."""
+        if self.save and self.save.leaves is not None:
+            self.check_save(after, event, WRITTEN_AT_POWER_ON)
+        elif self.baseline and (extra := unsaved_changes(self.baseline, after, WRITTEN_AT_POWER_ON)):
+            self.fail(f"stored without a save: {self.describe(extra, self.baseline, after)}", event)
+
+    def between_saves(self, event):
+        if self.save or not self.baseline:
+            return
+        now = self.vm.variables.all()
+        if extra := unsaved_changes(self.baseline, now):
+            self.fail(f"stored without a save: {self.describe(extra, self.baseline, now)}", event)
+            self.baseline = now
+
+    @staticmethod
+    def describe(names, before, now):
+        """Each name, and for a short variable its bytes before and now."""
+        texts = []
+        for name in names:
+            old, new = ([value for key, value in store.items() if key[0] == name][:1] or [None]
+                        for store in (before, now))
+            old, new = old[0], new[0]
+            if old and new and len(old) == len(new) and len(old) > 16:
+                places = [place for place in range(len(old)) if old[place] != new[place]]
+                texts.append(f"{name} at " + " ".join(f"{place}: {old[place]:02x} -> {new[place]:02x}"
+                                                      for place in places[:8]))
+            else:
+                texts.append(f"{name} {old and old.hex()} -> {new and new.hex()}")
+        return ", ".join(texts)
+
+
+def unsaved_changes(before, now, also_allowed=frozenset()):
+    """The names of the variables that changed in the store, but for what setup stores at once and what drivers'
+    callbacks write, unless a save came between."""
+    if before.get((SAVE_COUNT, SAVE_COUNT_GUID)) != now.get((SAVE_COUNT, SAVE_COUNT_GUID)):
+        return []
+    allowed = STORED_AT_ONCE | also_allowed
+    if now.get(("EnterQvUpdate", UPDATE_GUID)) == b"\1" != before.get(("EnterQvUpdate", UPDATE_GUID)):
+        allowed |= STORED_FOR_UPDATE
+    keys = {key for key in changed(before, now) if not is_drivers(key)}
+    # The boot priority page writes an order that was dragged at once when the user agrees. That cannot be told from
+    # a new order of the boot tab here, but the unit test tells them apart.
+    if reordered(before.get(BOOT_ORDER), now.get(BOOT_ORDER)):
+        keys.discard(BOOT_ORDER)
+    return sorted(name for name, _ in keys if name not in allowed)
+
+
+def soak(vm, seed, count, target=None):
+    replay = f"KORU_SOAK_SEED={seed} KORU_SOAK_VM_EVENTS={count}" + (f" KORU_SOAK_TARGET={target}" * bool(target))
+    replay += " replays it"
+    chance = random.Random(seed)
+    vm.soak_target = target
+    if target:
+        machine = PAGES[target][1]
+        if machine == "secure boot":
+            vm.enforce_secure_boot()
+        else:
+            vm.soak_qemu = machine
+    oracle = Oracle(vm, replay)
+    guest = power_on(vm)
+    oracle.powered_on(guest)
+    aim(guest, oracle, "the start")
+    power_cycles = 0
+
+    for sent in range(count):
+        event = page_event(chance) if target else random_event(chance)
+        where = f"{sent} {event}"
+        leaving = guest.leaving()
+        oracle.before_event = vm.variables.all()
+        try:
+            send(guest, event)
+        except AssertionError as fault:
+            raise AssertionError(f"{fault}, at event {where}; {replay}") from None
+        guest.read_log()
+        oracle.take(guest, where)
+        if guest.leaving() != leaving:
+            if guest.leaving()[0] != leaving[0]:
+                guest = open_setup(vm, guest)
+                oracle.left(guest.at_power_on, where)
+            else:
+                # A loader or a shell: the store as setup left it, before the next power-on.
+                oracle.left(vm.variables.all(), where)
+                guest = power_on(vm)
+            oracle.powered_on(guest)
+            power_cycles += 1
+            aim(guest, oracle, where)
+        elif sent % EVENTS_BETWEEN_CHECKS == 0:
+            oracle.between_saves(where)
+    oracle.between_saves("the last")
+    oracle.end()
+    assert_alive(vm, guest)
+    print(f"soak: {count} events, {power_cycles} resets or power-ons; {replay}")
+
+
 def test_random_input_neither_breaks_setup_nor_stores_without_a_save(vm):
     asked = os.environ.get("KORU_SOAK_SEED")
     seed = random.randrange(1 << 32) if asked == "random" else int(asked or DEFAULT_SEED)
     count = int(os.environ.get("KORU_SOAK_VM_EVENTS") or DEFAULT_EVENTS)
-    replay = f"KORU_SOAK_SEED={seed} KORU_SOAK_VM_EVENTS={count} replays it"
-    chance = random.Random(seed)
-    guest = power_on(vm)
-    baseline, power_cycles = None, 0
+    soak(vm, seed, count, os.environ.get("KORU_SOAK_TARGET") or None)
 
-    for sent in range(count):
-        event = random_event(chance)
-        leaving = guest.leaving()
-        try:
-            send(guest, event)
-        except AssertionError as fault:
-            raise AssertionError(f"{fault}, at event {sent} {event}; {replay}") from None
-        if guest.leaving() != leaving:
-            # What the firmware writes at power-on comes before setup, and after the store was last looked at.
-            if baseline and (changed := unsaved_changes(baseline, vm.variables.all(), WRITTEN_AT_POWER_ON)):
-                raise AssertionError(f"stored without a save, by event {sent} {event}: {changed}; {replay}")
-            reset = guest.leaving()[0] != leaving[0]
-            guest = open_setup(vm, guest) if reset else power_on(vm)
-            baseline, power_cycles = None, power_cycles + 1
-        elif sent % EVENTS_BETWEEN_CHECKS == 0:
-            now = vm.variables.all()
-            if baseline and (changed := unsaved_changes(baseline, now)):
-                raise AssertionError(f"stored without a save, by event {sent} {event}: {changed}; {replay}")
-            baseline = now
-    if baseline and (changed := unsaved_changes(baseline, vm.variables.all())):
-        raise AssertionError(f"stored without a save, by the last event: {changed}; {replay}")
-    assert_alive(vm, guest)
-    print(f"soak: {count} events, {power_cycles} resets or power-ons; {replay}")
+
+@pytest.mark.parametrize("target, seed, count", PAGE_RUNS)
+def test_random_input_on_a_drivers_page_keeps_the_store_to_what_setup_said(vm, target, seed, count):
+    soak(vm, seed, count, target)
 
 
 def assert_alive(vm, guest):
