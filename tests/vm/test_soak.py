@@ -71,9 +71,14 @@ PAGES = {
     "secureboot": (["Secure Boot Configuration"], "secure boot"),
     "tls": (["Tls Auth Configuration"], ()),
 }
-# Keys for a driver's page: moving, changing, typing an address or a number, and leaving a sub-page.
-PAGE_KEYS = (["up"] * 10 + ["down"] * 12 + ["ret"] * 10 + ["+", "-"] * 3 + ["spc"] * 2 + ["esc"] * 2 + ["backspace"] * 2
-             + ["pgdn", "home", "end", "f5", "f2"] + list("0123456789...."))
+# What the user types into a text or a number of each page, followed by Enter.
+TEXTS = {"ipv4": ["10.0.2.31", "255.255.255.0", "10.0.2.2"], "ipv6": ["fec0::31/64", "fec0::2"], "vlan": ["100", "5"],
+         "iscsi": ["iqn.2026-12.org.example:koru", "3", "10.0.2.2", "3260"], "http": ["http://10.0.2.2/boot.efi"],
+         "ramdisk": ["3000", "1000"], "secureboot": [], "tls": ["12345678-1234-1234-1234-123456789abc"]}
+# Keys for a driver's page: moving, changing, typing a digit, and now and then leaving the page, the defaults and the
+# previous values.
+PAGE_KEYS = (["up"] * 10 + ["down"] * 12 + ["ret"] * 14 + ["+", "-", "spc", "backspace"] * 2
+             + ["esc", "home", "f5", "f2"] + list("0123456789."))
 # Runs on the drivers' pages that take a few minutes each, by seeds that passed. A run that finds a fault that is not
 # mended yet is expected to fail, and says which.
 PAGE_RUNS = [("ipv4", 2, 80)]
@@ -90,7 +95,7 @@ class Guest:
         self.vm = vm
         self.position = vm.debug_log.stat().st_size if vm.debug_log.exists() else 0
         self.serial_start = len(vm.serial)
-        names = ["key taken", "button taken", "waiting for a key", "loader", "boot flow ended", "Setup"]
+        names = ["key taken", "button taken", "waiting for a key", "loader", "boot flow ended", "Setup", "booting"]
         self.counts = dict.fromkeys(names, 0)
         self.shells = 0
         # What setup tells of its saves, for the oracle; and the store while the machine waits at power-on.
@@ -108,6 +113,9 @@ class Guest:
                 for name in self.counts:
                     if line.startswith((f"board: {name}", f"{name}: ")):
                         self.counts[name] += 1
+                # On the Secure Boot build an unsigned loader never says that it runs.
+                if line.startswith("booting Boot"):
+                    self.counts["booting"] += 1
                 if line.startswith("Setup: "):
                     self.lines.append(line[7:])
         # The firmware's own shell, which the Exit tab launches, reads the console past the trace of keys and says
@@ -116,9 +124,10 @@ class Guest:
         self.vm._check_alive()
 
     def leaving(self):
-        """Changes when the machine leaves setup: a reset waits for a key, a loader for Enter, a shell for commands, and
-        a boot manager whose boot flow has ended halts."""
-        return self.counts["waiting for a key"], self.counts["loader"], self.counts["boot flow ended"], self.shells
+        """Changes when the machine leaves setup: a reset waits for a key, a loader for Enter, a shell for commands, a
+        boot manager whose boot flow has ended halts, and setup boots an option."""
+        return (self.counts["waiting for a key"], self.counts["loader"], self.counts["boot flow ended"], self.shells,
+                self.counts["booting"])
 
     def wait_for(self, name, what, resend=None):
         """Returns a wait that is true when the log says `name` once more, and false when the machine left setup
@@ -209,18 +218,23 @@ def random_event(chance):
     return ("wheel", chance.randrange(WIDTH), chance.randrange(HEIGHT), chance.choice(["wheel-up", "wheel-down"]))
 
 
-def page_event(chance):
-    """Mostly keys on the driver's page, with saves, the Exit tab's rows and a way back to the page among them."""
+def page_event(chance, target):
+    """Keys on the driver's page, and whole steps among them: a row changed, a text typed, the save page answered, the
+    Exit tab's rows, and the way back to the page."""
     roll = chance.randrange(100)
-    if roll < 70:
+    if roll < 30:
         return ("key", chance.choice(PAGE_KEYS))
-    if roll < 78:
+    if roll < 58:
+        return ("row", chance.randrange(8), chance.choice(["ret", "ret", "+", "-", "spc"]))
+    if roll < 65 and TEXTS[target]:
+        return ("type", chance.choice(TEXTS[target]))
+    if roll < 73:
         return ("exit row", "Save Changes")
     if roll < 84:
-        return ("key", "f10")
+        return ("save page", chance.choice(["ret", "ret", "ret", "esc"]))
     if roll < 88:
         return ("exit row", chance.choice(list(EXIT_ROWS)))
-    if roll < 95:
+    if roll < 98:
         return ("page",)
     return random_event(chance)
 
@@ -231,10 +245,29 @@ def send(guest, event):
         guest.press(rest[0])
         return
     if kind == "exit row":
+        leaving = guest.leaving()
         use_exit_row(guest, rest[0])
+        # Back to the page, as a user who stays in setup does.
+        if guest.vm.soak_target and guest.leaving() == leaving:
+            time.sleep(1)
+            open_page(guest)
         return
     if kind == "page":
         open_page(guest)
+        return
+    if kind in ("row", "save page"):
+        keys = ["home", *["down"] * rest[0], rest[1]] if kind == "row" else ["f10", rest[0]]
+        leaving = guest.leaving()
+        for key in keys:
+            if guest.leaving() == leaving:
+                guest.press(key)
+                time.sleep(0.3 * (key == "f10"))
+        return
+    if kind == "type":
+        leaving = guest.leaving()
+        for key in [*rest[0], "ret"]:
+            if guest.leaving() == leaving:
+                guest.press(key)
         return
     guest.move(*rest[:2])
     if kind == "click":
@@ -521,7 +554,7 @@ def soak(vm, seed, count, target=None):
     power_cycles = 0
 
     for sent in range(count):
-        event = page_event(chance) if target else random_event(chance)
+        event = page_event(chance, target) if target else random_event(chance)
         where = f"{sent} {event}"
         leaving = guest.leaving()
         oracle.before_event = vm.variables.all()
