@@ -21,7 +21,7 @@ struct ListedChange {
 std::vector<ListedChange> ListChanges();
 
 // Tells the debug log that a save begins, with each change as "Setup: saving <line> | <store> <GUID> <id> <offset>
-// <old bytes> <new bytes>", the bytes in hexadecimal. A check from outside holds the store against this.
+// <bytes>", the bytes of the new value in hexadecimal. A check from outside holds the store against this.
 void LogSaveBegins(const std::vector<ListedChange>& changes);
 // At the end, once the box is closed: whether setup leaves now or stays.
 void LogSaveEnded(bool leaves);

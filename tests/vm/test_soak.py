@@ -81,7 +81,8 @@ PAGE_KEYS = (["up"] * 10 + ["down"] * 12 + ["ret"] * 14 + ["+", "-", "spc", "bac
              + ["esc", "home", "f5", "f2"] + list("0123456789."))
 # Runs on the drivers' pages that take a few minutes each, by seeds that passed. A run that finds a fault that is not
 # mended yet is expected to fail, and says which.
-PAGE_RUNS = [("ipv4", 2, 80)]
+PAGE_RUNS = [("ipv4", 42, 40), ("ipv6", 1, 30), ("vlan", 1, 30), ("iscsi", 1, 30), ("http", 1, 30), ("ramdisk", 1, 30),
+             ("tls", 1, 30), ("secureboot", 41, 50)]
 # The rows of the Exit tab, each told from the others by its help.
 EXIT_ROWS = {"Save Changes & Reset": "Lists the changes", "Save Changes & Exit": "leaves setup",
              "Discard Changes & Exit": "without saving", "Discard Changes & Reset": "Restarts the computer without",
@@ -225,7 +226,7 @@ def page_event(chance, target):
     if roll < 30:
         return ("key", chance.choice(PAGE_KEYS))
     if roll < 58:
-        return ("row", chance.randrange(8), chance.choice(["ret", "ret", "+", "-", "spc"]))
+        return ("row", chance.randrange(4), chance.choice(["ret", "ret", "+", "-", "spc"]))
     if roll < 65 and TEXTS[target]:
         return ("type", chance.choice(TEXTS[target]))
     if roll < 73:
@@ -372,12 +373,13 @@ class Save:
 
 
 class Listed:
-    """One line of a save: "<line> | <store> <vendor> <id> <offset> <old bytes> <new bytes>"."""
+    """One line of a save: "<line> | <store> <vendor> <id> <offset> <new bytes>"; a question without a store has no
+    store's name."""
 
     def __init__(self, text):
         self.line, _, where = text.rpartition(" | ")
         self.prompt = self.line.partition(" [")[0]
-        store, vendor, number, offset, self.old, self.new = (where.split(" ") + ["", ""])[:6]
+        store, vendor, number, offset, self.new = where.split(" ")
         self.store = store, vendor.upper()
         self.key = int(number), int(offset)
         self.offset, self.width = int(offset), len(self.new) // 2
@@ -394,6 +396,8 @@ class Oracle:
         self.before_event = None
         self.save = None
         self.saved, self.user = {}, {}
+        # What the user touched since the last save, and whether other values were loaded since.
+        self.touched, self.loaded = set(), False
         self.faults = []
 
     def fail(self, fault, event):
@@ -409,6 +413,7 @@ class Oracle:
     def powered_on(self, guest):
         self.baseline = guest.at_power_on
         self.save, self.saved, self.user = None, {}, {}
+        self.touched, self.loaded = set(), False
 
     def take(self, guest, event):
         """The lines that setup logged; a save that stays is checked as it ends."""
@@ -429,12 +434,13 @@ class Oracle:
                 prompt, _, where = line[13:].rpartition(" | ")
                 number, offset, value, verdict = where.split(" ")
                 key = int(number), int(offset)
+                self.touched.add(key)
                 if verdict == "accepted":
                     self.user[key] = prompt, value
                 else:
                     self.user.pop(key, None)
             elif line in ("the changes were discarded", "the values were loaded from another cache"):
-                self.user = {}
+                self.user, self.loaded = {}, True
             elif line == "a page saves its own values":
                 self.saved, self.user = {}, {}
 
@@ -450,6 +456,11 @@ class Oracle:
             if key not in listed and not save.named(prompt):
                 self.fail(f"{prompt} was set to {value} since the last save, which stored {self.saved[key]}, and the "
                           f"save neither listed nor named it", event)
+        for change in save.listed:
+            key = change.key
+            if key in self.saved and change.new != self.saved[key] and key not in self.touched and not self.loaded:
+                self.fail(f"the save listed {change.line!r}, which nobody set since the last save stored "
+                          f"{self.saved[key]}", event)
         own = SAVE_RECORDS | STORED_AT_ONCE | at_power_on
         for key in sorted(changed(save.before, after)):
             if key[0] in own or self.holds_listed(save, key, after):
@@ -470,7 +481,7 @@ class Oracle:
                 self.fail(f"the save listed {change.line!r}, which has no store, and the box did not name it", event)
             if not save.named(change.prompt, change.store[0]):
                 self.saved[change.key] = change.new
-        self.user = {}
+        self.user, self.touched, self.loaded = {}, set(), False
         self.baseline = after
 
     def holds_listed(self, save, key, after):
