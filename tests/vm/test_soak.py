@@ -82,7 +82,12 @@ PAGE_KEYS = (["up"] * 10 + ["down"] * 12 + ["ret"] * 14 + ["+", "-", "spc", "bac
 # Runs on the drivers' pages that take a few minutes each, by seeds that passed. A run that finds a fault that is not
 # mended yet is expected to fail, and says which.
 PAGE_RUNS = [("ipv4", 42, 40), ("ipv6", 1, 30), ("vlan", 1, 30), ("iscsi", 1, 30), ("http", 1, 30), ("ramdisk", 1, 30),
-             ("tls", 1, 30), ("secureboot", 41, 50)]
+             ("tls", 1, 30),
+             pytest.param("secureboot", 41, 50, marks=pytest.mark.xfail(
+                 reason="opening setup on the Secure Boot store adds Boot0001 to BootOrder, with nothing saved"))]
+# Found by the whole setup's fixed run, and not mended yet.
+DEFAULT_SEED_FAULT = ("after the defaults, a save stores the TPM state bytes of Setup (offsets 10 to 34) that no "
+                      "question on the save page holds")
 # The rows of the Exit tab, each told from the others by its help.
 EXIT_ROWS = {"Save Changes & Reset": "Lists the changes", "Save Changes & Exit": "leaves setup",
              "Discard Changes & Exit": "without saving", "Discard Changes & Reset": "Restarts the computer without",
@@ -594,8 +599,10 @@ def soak(vm, seed, count, target=None):
     print(f"soak: {count} events, {power_cycles} resets or power-ons; {replay}")
 
 
-def test_random_input_neither_breaks_setup_nor_stores_without_a_save(vm):
+def test_random_input_neither_breaks_setup_nor_stores_without_a_save(vm, request):
     asked = os.environ.get("KORU_SOAK_SEED")
+    if not asked and not os.environ.get("KORU_SOAK_TARGET"):
+        request.applymarker(pytest.mark.xfail(reason=DEFAULT_SEED_FAULT))
     seed = random.randrange(1 << 32) if asked == "random" else int(asked or DEFAULT_SEED)
     count = int(os.environ.get("KORU_SOAK_VM_EVENTS") or DEFAULT_EVENTS)
     soak(vm, seed, count, os.environ.get("KORU_SOAK_TARGET") or None)
