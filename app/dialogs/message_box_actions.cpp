@@ -12,6 +12,7 @@
 #include "app/save/change_log.h"
 #include "app/save/save_changes.h"
 #include "engine/boot/boot_options.h"
+#include "engine/forms/callbacks.h"
 #include "engine/hii/languages.h"
 #include "engine/hook_invokers.h"
 #include "engine/settings/defaults.h"
@@ -160,6 +161,10 @@ void CarryOutMessageBoxAction(MessageBoxAction action) {
 void DeclineMessageBoxAction(MessageBoxAction action) {
   using enum MessageBoxAction;
   switch (action) {
+    case SaveAndExit:
+      // A driver that asked for the save has its answer.
+      ForgetSubmitRequests();
+      return ReturnToMainPage();
     case WriteBootOrder:
       return ShowLayoutPage(gBootPriorityPage);
     case ShowFrontPage:

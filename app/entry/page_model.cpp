@@ -59,7 +59,10 @@ void ClearResetRequiredMarker() {
 
 void TakeEntrySnapshot() {
   gEntrySnapshot.clear();
-  for (const Buffer& entry : gCurrentCache) gEntrySnapshot.push_back(entry ? Buffer::CopyOf(entry) : Buffer());
+  for (uint32_t id = 0; id < gCurrentCache.size(); ++id) {
+    const Buffer& entry = gCurrentCache[id];
+    gEntrySnapshot.push_back(entry && !IsDriverStore(id) ? Buffer::CopyOf(entry) : Buffer());
+  }
 }
 
 void StartBoardTools() {

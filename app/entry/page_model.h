@@ -10,7 +10,8 @@ struct BOARD_SETUP;
 // Set from the building of the model until the run's end has let the engine clean up.
 inline bool gSetupExitCleanupPending = false;
 
-// The values at the start of this run. A variable that was added since has no entry.
+// The values at the start of this run, but for the drivers' stores, where the list starts from what their drivers last
+// gave. A variable that was added since has no entry.
 inline VARIABLE_CACHE gEntrySnapshot;
 // The language that leaving without saving goes back to.
 inline std::string gEntryLanguage;

@@ -14,6 +14,7 @@
 #include "app/layout/layout_tree.h"
 #include "app/layout/layout_widgets.h"
 #include "engine/control_info.h"
+#include "engine/forms/callbacks.h"
 #include "engine/key_actions.h"
 #include "engine/message_templates.h"
 #include "gui/controls/edit_box.h"
@@ -30,6 +31,8 @@ bool IsControlOfType(const LayoutItem& item, ControlType type) {
 }
 
 void CloseDialog() {
+  // Esc answers a box as its No does: a driver's request to save has its answer.
+  if (gShownPage == gMessageBoxPage) ForgetSubmitRequests();
   if (gModalDialogActive) return EndModalDialog();
   // A field that is still there when it loses the focus would complain of a half-typed number.
   if (gShownPage == gDateTimePage) FreeLayoutTree(gDateTimePage);

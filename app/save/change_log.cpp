@@ -23,8 +23,21 @@ namespace {
 constexpr char16_t kLogVariable[] = u"BiosEventLog";
 constexpr size_t kMaxLineLength = 99;
 
-std::optional<std::u16string> DescribeChange(const CONTROL_INFO& control) {
-  const std::optional<std::u16string> before = GetSettingText(control, &gEntrySnapshot);
+// Where each variable's list starts from: what its driver last gave for a driver's store, and what the variable held
+// when setup opened for the others.
+VARIABLE_CACHE TakeBaseline() {
+  VARIABLE_CACHE baseline(gCurrentCache.size());
+  for (uint32_t id = 0; id < baseline.size(); ++id) {
+    const ByteSpan from = IsDriverStore(id)            ? GetShownDriverStore(id)
+                          : id < gEntrySnapshot.size() ? gEntrySnapshot[id]
+                                                       : ByteSpan();
+    if (!from.empty()) baseline[id] = Buffer::CopyOf(from);
+  }
+  return baseline;
+}
+
+std::optional<std::u16string> DescribeChange(const CONTROL_INFO& control, VARIABLE_CACHE& baseline) {
+  const std::optional<std::u16string> before = GetSettingText(control, &baseline);
   const std::optional<std::u16string> now = GetSettingText(control);
   if (!before || !now || before == now) return std::nullopt;
   return Format(u"%s [%s]->[%s]", GetQuestionPrompt(control), *before, *now).substr(0, kMaxLineLength);
@@ -57,10 +70,11 @@ void ForEachLoggedSetting(Visit visit) {
   }
 }
 
-// The stores of a form set that was published while setup ran hold, until a save, what they held then.
+// The plain variables of a form set that was published while setup ran hold, until a save, what they held then.
 void RecordLaterStores() {
   while (gEntrySnapshot.size() < gCurrentCache.size()) {
-    gEntrySnapshot.push_back(NvramReadVariable(static_cast<uint32_t>(gEntrySnapshot.size())));
+    const auto id = static_cast<uint32_t>(gEntrySnapshot.size());
+    gEntrySnapshot.push_back(IsDriverStore(id) ? Buffer() : NvramReadVariable(id));
   }
 }
 
@@ -68,16 +82,19 @@ void RecordLaterStores() {
 
 void AdoptPublishedStore(uint32_t variable_id) {
   // Before setup's first snapshot, the snapshot takes it.
-  if (gEntrySnapshot.empty() || variable_id >= gCurrentCache.size()) return;
+  if (gEntrySnapshot.empty() || variable_id >= gCurrentCache.size() || IsDriverStore(variable_id)) return;
   RecordLaterStores();
   gEntrySnapshot[variable_id] = Buffer::CopyOf(gCurrentCache[variable_id]);
 }
 
 std::vector<ListedChange> ListChanges() {
   RecordLaterStores();
+  VARIABLE_CACHE baseline = TakeBaseline();
   std::vector<ListedChange> changes;
   ForEachLoggedSetting([&](const CONTROL_INFO& control) {
-    if (std::optional<std::u16string> line = DescribeChange(control)) changes.push_back({&control, std::move(*line)});
+    if (std::optional<std::u16string> line = DescribeChange(control, baseline)) {
+      changes.push_back({&control, std::move(*line)});
+    }
   });
   return changes;
 }
@@ -121,55 +138,6 @@ void LeaveOutUnsavedChanges(ChangeLines& lines, const std::vector<ListedChange>&
       std::erase(lines, change.line);
     }
   }
-}
-
-DriverPageOpening::DriverPageOpening(EFI_HII_HANDLE driver) : driver_(driver), writes_(gBrowserDataWrites) {
-  RecordLaterStores();
-  for (uint32_t id = 0; id < gCurrentCache.size(); ++id) {
-    before_.push_back(IsOwnStore(id) ? Buffer::CopyOf(gCurrentCache[id]) : Buffer());
-  }
-}
-
-void DriverPageOpening::Adopt(uint32_t page_index) const {
-  AdoptDriverWrites();
-  // A driver that filled its store through the browser has given every question of the page its value, also where
-  // that was the value before.
-  if (gBrowserDataWrites != writes_) AdoptPageQuestions(page_index);
-}
-
-void DriverPageOpening::AdoptDriverWrites() const {
-  for (uint32_t id = 0; id < before_.size() && id < gCurrentCache.size() && id < gEntrySnapshot.size(); ++id) {
-    const Buffer& before = before_[id];
-    const Buffer& now = gCurrentCache[id];
-    Buffer& baseline = gEntrySnapshot[id];
-    const size_t size = std::min({before.size(), now.size(), baseline.size()});
-    for (size_t offset = 0; offset < size; ++offset) {
-      if (before[offset] != now[offset]) baseline[offset] = now[offset];
-    }
-  }
-}
-
-// Many drivers write back what they read from the browser, the user's pending changes with it: such a value is the
-// driver's own only when its store holds it too.
-void DriverPageOpening::AdoptPageQuestions(uint32_t page_index) const {
-  std::vector<std::optional<Buffer>> stored(before_.size());
-  for (uint32_t position = 0; const CONTROL_INFO* control = GetPageControl(page_index, position); ++position) {
-    const uint32_t id = control->VariableId;
-    if (id >= before_.size() || !before_[id] || id >= gEntrySnapshot.size()) continue;
-    const ByteSpan now = GetQuestionBytes(*control, ByteSpan(gCurrentCache[id]));
-    const MutableByteSpan baseline = GetQuestionBytes(*control, MutableByteSpan(gEntrySnapshot[id]));
-    if (now.empty() || baseline.empty()) continue;
-    if (WasChangedByUser(*control)) {
-      if (!stored[id]) stored[id] = NvramReadVariable(id);
-      if (!std::ranges::equal(GetQuestionBytes(*control, ByteSpan(*stored[id])), now)) continue;
-    }
-    std::ranges::copy(now, baseline.begin());
-  }
-}
-
-bool DriverPageOpening::IsOwnStore(uint32_t id) const {
-  const VARIABLE_INFO* info = GetVariableInfo(id);
-  return id >= gSetupData.Variables.size() && info && info->Handle == driver_;
 }
 
 void StoreChangeLog(const ChangeLines& lines, UnsavedVariables& unsaved) {

@@ -1,4 +1,5 @@
-// The settings changed since setup was entered, and the variable that keeps those of the last save.
+// The settings changed since setup was entered, or since what their drivers last gave, and the variable that keeps
+// those of the last save.
 #pragma once
 
 #include <string>
@@ -34,27 +35,6 @@ void LogUserChange(const CONTROL_INFO& control, bool accepted);
 // whatever told their drivers of the change. `listed` is what ListChanges gave before the save.
 void LeaveOutUnsavedChanges(ChangeLines& lines, const std::vector<ListedChange>& listed,
                             const UnsavedVariables& unsaved);
-
-// What a driver writes into its stores while it opens one of its pages, as the iSCSI driver loads an attempt when the
-// attempt's page opens, is where the log starts from for those bytes: nobody changed them. Made before the driver is
-// called, and adopted once the page is open.
-class DriverPageOpening {
- public:
-  explicit DriverPageOpening(EFI_HII_HANDLE driver);
-  DriverPageOpening(const DriverPageOpening&) = delete;
-  // The bytes of the driver's stores that changed since become the values at setup entry, and so do the questions of
-  // the page when the driver wrote into the cache; of those that the user changed, only what the driver's store holds.
-  void Adopt(uint32_t page_index) const;
-
- private:
-  bool IsOwnStore(uint32_t id) const;
-  void AdoptDriverWrites() const;
-  void AdoptPageQuestions(uint32_t page_index) const;
-
-  EFI_HII_HANDLE driver_;
-  uint32_t writes_;
-  VARIABLE_CACHE before_;
-};
 
 // Replaces BiosEventLog with the time and the lines. Without lines it stays as it is; a store that refuses the new log
 // keeps the old one, and the log's name joins `unsaved`.

@@ -324,6 +324,8 @@ void ForgetSubmitRequests(std::span<const EFI_HII_HANDLE> still_asking) {
   });
 }
 
+void ForgetSubmitRequestOf(EFI_HII_HANDLE handle) { std::erase(gAskedToSubmit, handle); }
+
 void ForgetScratchStrings(EFI_HII_HANDLE handle) {
   std::erase_if(gSpareStrings, [handle](const SpareString& spare) { return spare.handle == handle; });
 }

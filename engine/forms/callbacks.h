@@ -55,8 +55,11 @@ EFI_STATUS InvokeConfigAccessCallback(EFI_HII_HANDLE handle, EFI_QUESTION_ID que
 // Whether a callback of the driver asked for its values to be submitted or applied since setup opened or since a save
 // routed its stores.
 bool DidDriverAskToSubmit(EFI_HII_HANDLE handle);
-// At the opening of setup, and after a save for every driver but those whose stores refused it.
+// At the opening of setup, after a discard, when the user declines the save that a request asked for, and after a save
+// for every driver but those whose stores refused it.
 void ForgetSubmitRequests(std::span<const EFI_HII_HANDLE> still_asking = {});
+// When the driver's form was discarded.
+void ForgetSubmitRequestOf(EFI_HII_HANDLE handle);
 
 // The string ids kept for passing texts to a package list's driver are void once the list is gone.
 void ForgetScratchStrings(EFI_HII_HANDLE handle);

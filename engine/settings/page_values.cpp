@@ -1,6 +1,7 @@
 // Saves or discards the values of a page and of the pages below it, leaving the rest of their variables as it is.
 #include <algorithm>
 
+#include "engine/forms/callbacks.h"
 #include "engine/forms/ifr_access.h"
 #include "engine/settings/save.h"
 #include "engine/setup_data.h"
@@ -105,14 +106,20 @@ EFI_STATUS SavePageValues(uint32_t page_index) {
       continue;
     }
     // What the page routed to its driver is no change for the next save.
-    for (const ValueRange& range : variable.ranges) KeepShownDriverBytes(variable.id, range.offset, range.width);
+    for (const ValueRange& range : variable.ranges) {
+      KeepShownDriverBytes(variable.id, gCurrentCache[variable.id], range.offset, range.width);
+    }
   }
   return result;
 }
 
 EFI_STATUS DiscardPageValues(uint32_t page_index) {
   for (const VariableRanges& variable : CollectRanges(page_index)) {
-    CopyRanges(variable.ranges, NvramReadVariable(variable.id), gCurrentCache[variable.id]);
+    const Buffer stored = NvramReadVariable(variable.id);
+    CopyRanges(variable.ranges, stored, gCurrentCache[variable.id]);
+    for (const ValueRange& range : variable.ranges)
+      KeepShownDriverBytes(variable.id, stored, range.offset, range.width);
   }
+  if (const PAGE_INFO* page = GetPageInfo(page_index); page && page->Handle) ForgetSubmitRequestOf(page->Handle);
   return CheckPage(page_index);
 }

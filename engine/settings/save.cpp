@@ -11,6 +11,7 @@
 #include "engine/forms/ifr_access.h"
 #include "engine/forms/live_controls.h"
 #include "engine/hii/callback_context.h"
+#include "engine/hii/form_browser.h"
 #include "engine/hii/hii_strings.h"
 #include "engine/hooks.h"
 #include "engine/message_templates.h"
@@ -69,29 +70,20 @@ UserChange* FindUserChange(const CONTROL_INFO& control) {
   return found == gUserChanges.end() ? nullptr : &*found;
 }
 
-// What a save sent to each driver's store and what the store held when read back after it. Empty for the variables
-// that it did not route.
-struct ReadBack {
-  VARIABLE_CACHE sent;
-  VARIABLE_CACHE kept;
-};
-ReadBack gLastSave;
+// What the last save sent to each driver's store; empty for the stores that it did not route. What the store read back
+// after it is what its driver gave.
+VARIABLE_CACHE gSentByLastSave;
 
-void KeepReadBack(uint32_t id, Buffer sent) {
-  if (gLastSave.sent.size() <= id) {
-    gLastSave.sent.resize(id + 1);
-    gLastSave.kept.resize(id + 1);
-  }
-  gLastSave.sent[id] = std::move(sent);
-  gLastSave.kept[id] = Buffer::CopyOf(gCurrentCache[id]);
+void KeepSent(uint32_t id, Buffer sent) {
+  if (gSentByLastSave.size() <= id) gSentByLastSave.resize(id + 1);
+  gSentByLastSave[id] = std::move(sent);
 }
 
-// A store that only its driver's forms declare, as setup showed it first or as it was written last.
+// What each driver's store last gave.
 VARIABLE_CACHE gShownDriverStores;
 
-bool IsDriverStore(uint32_t id) {
-  return id >= gSetupData.Variables.size() && !IsEngineVariable(id, *GetVariableInfo(id));
-}
+// A store without a driver to ask holds what the user gave it, and its driver still has what it gave before.
+bool HasDriverToAsk(uint32_t id) { return !GetVariableInfo(id)->Has(kVariableCacheOnly); }
 
 // While values are loaded from another cache, what a driver writes is a default that the user asked for.
 bool gLoadingValues = false;
@@ -210,9 +202,9 @@ bool SaveVariable(uint32_t id, UnsavedVariables& unsaved) {
       }
       return false;
     }
-    // As the driver gave it back, so that the values that it threw away are routed again at the next save.
-    KeepShownDriverStore(id);
-    if (routed) KeepReadBack(id, Buffer::CopyOf(routed));
+    // As the driver gave it back, so that the values that it threw away are listed and routed again at the next save.
+    if (HasDriverToAsk(id)) KeepShownDriverStore(id);
+    if (routed) KeepSent(id, Buffer::CopyOf(routed));
     if (routed && ReturnUnkeptValues(id, routed)) {
       DebugPrint("Setup: the driver of %s did not keep all that was routed to it\n", name);
       unsaved.push_back(name);
@@ -325,6 +317,11 @@ void LoadControlValue(const VARIABLE_CACHE& source, const CONTROL_INFO& control)
 
 }  // namespace
 
+bool IsDriverStore(uint32_t id) {
+  const VARIABLE_INFO* info = GetVariableInfo(id);
+  return id >= gSetupData.Variables.size() && info && !IsEngineVariable(id, *info);
+}
+
 void KeepShownDriverStores() {
   gShownDriverStores.clear();
   for (uint32_t id = 0; id < GetVariableCount(); ++id) KeepShownDriverStore(id);
@@ -336,12 +333,11 @@ void KeepShownDriverStore(uint32_t id) {
   gShownDriverStores[id] = Buffer::CopyOf(gCurrentCache[id]);
 }
 
-void KeepShownDriverBytes(uint32_t id, size_t offset, size_t width) {
-  if (id >= gShownDriverStores.size() || !gShownDriverStores[id] || id >= gCurrentCache.size()) return;
+void KeepShownDriverBytes(uint32_t id, ByteSpan read_back, size_t offset, size_t width) {
+  if (id >= gShownDriverStores.size() || !gShownDriverStores[id]) return;
   Buffer& kept = gShownDriverStores[id];
-  const ByteSpan now = gCurrentCache[id];
-  if (offset + width > kept.size() || offset + width > now.size()) return;
-  std::copy_n(&now[offset], width, &kept[offset]);
+  if (offset + width > kept.size() || offset + width > read_back.size()) return;
+  std::copy_n(&read_back[offset], width, &kept[offset]);
 }
 
 namespace {
@@ -383,6 +379,50 @@ ByteSpan GetShownDriverStore(uint32_t id) {
   return id < gShownDriverStores.size() ? ByteSpan(gShownDriverStores[id]) : ByteSpan();
 }
 
+DriverPageOpening::DriverPageOpening(EFI_HII_HANDLE driver) : writes_(gBrowserDataWrites) {
+  for (uint32_t id = 0; id < gCurrentCache.size(); ++id) {
+    const bool own = IsDriverStore(id) && GetVariableInfo(id)->Handle == driver && GetShownDriverStore(id).size();
+    before_.push_back(own ? Buffer::CopyOf(gCurrentCache[id]) : Buffer());
+  }
+}
+
+void DriverPageOpening::Adopt(uint32_t page_index) const {
+  AdoptDriverWrites();
+  // A driver that filled its store through the browser has given every question of the page its value, also where
+  // that was the value before.
+  if (gBrowserDataWrites != writes_) AdoptPageQuestions(page_index);
+}
+
+void DriverPageOpening::AdoptDriverWrites() const {
+  for (uint32_t id = 0; id < before_.size() && id < gCurrentCache.size() && id < gShownDriverStores.size(); ++id) {
+    const Buffer& before = before_[id];
+    const Buffer& now = gCurrentCache[id];
+    Buffer& given = gShownDriverStores[id];
+    const size_t size = std::min({before.size(), now.size(), given.size()});
+    for (size_t offset = 0; offset < size; ++offset) {
+      if (before[offset] != now[offset]) given[offset] = now[offset];
+    }
+  }
+}
+
+// Many drivers write back what they read from the browser, the user's pending changes with it: such a value is the
+// driver's own only when its store holds it too.
+void DriverPageOpening::AdoptPageQuestions(uint32_t page_index) const {
+  std::vector<std::optional<Buffer>> stored(before_.size());
+  for (uint32_t position = 0; const CONTROL_INFO* control = GetPageControl(page_index, position); ++position) {
+    const uint32_t id = control->VariableId;
+    if (id >= before_.size() || !before_[id] || id >= gShownDriverStores.size()) continue;
+    const ByteSpan now = GetQuestionBytes(*control, ByteSpan(gCurrentCache[id]));
+    const MutableByteSpan given = GetQuestionBytes(*control, MutableByteSpan(gShownDriverStores[id]));
+    if (now.empty() || given.size() != now.size()) continue;
+    if (WasChangedByUser(*control)) {
+      if (!stored[id]) stored[id] = NvramReadVariable(id);
+      if (!std::ranges::equal(GetQuestionBytes(*control, ByteSpan(*stored[id])), now)) continue;
+    }
+    std::ranges::copy(now, given.begin());
+  }
+}
+
 UnsavedVariables WriteAllSettings() {
   SignalProtocolEvent(ENGINE_EVENT_BEFORE_SAVE);
   if (const auto marker = FindVariableInfoByKind(kSettingsChangedVarStoreId); marker && gSettingsModified) {
@@ -390,7 +430,7 @@ UnsavedVariables WriteAllSettings() {
     CacheWriteValue(*marker, 0, sizeof changed, &changed);
   }
 
-  gLastSave = {};
+  gSentByLastSave.clear();
   UnsavedVariables unsaved = CommitDeletedOptions();
   // A driver whose store refused the routing still asks for it at the next save.
   std::vector<EFI_HII_HANDLE> refused;
@@ -444,29 +484,22 @@ std::vector<const CONTROL_INFO*> FindUnsavedQuestions(const UnsavedVariables& va
   return questions;
 }
 
-namespace {
-
-// A driver's store that the save left alone, since none of its questions moved from what its driver gave, holds what
-// the driver holds: what the driver's own callback put into the page and never stored is not kept by it.
-bool ReadBackUnroutedDriverStore(uint32_t id) {
-  if (id >= gCurrentCache.size() || !IsDriverStore(id)) return false;
-  Buffer stored = NvramReadVariable(id);
-  if (!stored) return false;
-  KeepReadBack(id, Buffer::CopyOf(gCurrentCache[id]));
-  gLastSave.kept[id] = std::move(stored);
-  return true;
-}
-
-}  // namespace
-
 bool WasKeptByLastSave(const CONTROL_INFO& control) {
   if (HasNoStore(control)) return false;
   const uint32_t id = control.VariableId;
-  const bool read_back = id < gLastSave.kept.size() && gLastSave.kept[id];
-  if (!read_back && !ReadBackUnroutedDriverStore(id)) return true;
-  const ByteSpan sent = GetQuestionBytes(control, ByteSpan(gLastSave.sent[id]));
-  const ByteSpan kept = GetQuestionBytes(control, ByteSpan(gLastSave.kept[id]));
-  return sent.empty() || (!kept.empty() && HoldSameValue(control, sent, kept));
+  if (id < gSentByLastSave.size() && gSentByLastSave[id]) {
+    const ByteSpan sent = GetQuestionBytes(control, ByteSpan(gSentByLastSave[id]));
+    const ByteSpan kept = GetQuestionBytes(control, GetShownDriverStore(id));
+    return sent.empty() || (!kept.empty() && HoldSameValue(control, sent, kept));
+  }
+  // A driver's store that the save left alone, since none of its questions moved from what its driver gave, holds what
+  // the driver holds: what the driver's own callback put into the page and never stored is not kept by it.
+  if (id >= gCurrentCache.size() || !IsDriverStore(id)) return true;
+  const Buffer stored = NvramReadVariable(id);
+  if (!stored) return true;
+  const ByteSpan shown = GetQuestionBytes(control, ByteSpan(gCurrentCache[id]));
+  const ByteSpan kept = GetQuestionBytes(control, ByteSpan(stored));
+  return shown.empty() || (!kept.empty() && HoldSameValue(control, shown, kept));
 }
 
 namespace {
@@ -480,11 +513,20 @@ bool ServedDriverAction(const CONTROL_INFO& control) {
          });
 }
 
+// A value that is what the driver gave is no change: nothing is lost when no save keeps it.
+bool HoldsWhatTheDriverGave(const CONTROL_INFO& control) {
+  const uint32_t id = control.VariableId;
+  const ByteSpan now = GetQuestionBytes(control, id < gCurrentCache.size() ? ByteSpan(gCurrentCache[id]) : ByteSpan());
+  const ByteSpan given = GetQuestionBytes(control, GetShownDriverStore(id));
+  return !now.empty() && now.size() == given.size() && HoldSameValue(control, now, given);
+}
+
 // No save keeps their values, and no driver was asked to use them.
 std::vector<std::u16string> FindUnstoredChanges() {
   std::vector<std::u16string> prompts;
   ForEachLiveControl([&prompts](const CONTROL_INFO& control) {
-    if (HasNoStore(control) && WasChangedByUser(control) && IsShownQuestion(control) && !ServedDriverAction(control)) {
+    if (HasNoStore(control) && WasChangedByUser(control) && IsShownQuestion(control) && !ServedDriverAction(control) &&
+        !HoldsWhatTheDriverGave(control)) {
       AddName(prompts, GetQuestionPrompt(control));
     }
   });
@@ -544,6 +586,8 @@ bool DiscardChanges(bool confirm) {
   if (EFI_ERROR(CacheBuild(&gOptimalCache))) return false;
   ForgetUserChanges();
   DebugPrint("Setup: the changes were discarded\n");
+  // What a driver asked to submit was discarded with the rest.
+  ForgetSubmitRequests();
   // The firmware and the board copy the language at each write, so one that was not changed is not written again.
   if (!std::ranges::equal(NvramReadVariable(VARIABLE_ID_LANGUAGE), gSavedLanguage)) {
     NvramWriteVariable(VARIABLE_ID_LANGUAGE, gSavedLanguage);

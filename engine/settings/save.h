@@ -59,15 +59,21 @@ void ForgetUserChangesOf(uint32_t variable_id);
 // holds something else.
 void StoreBesideSettings(const char16_t* name, const EFI_GUID& guid, ByteSpan value, UnsavedVariables& unsaved);
 
-// A save routes a store that only another driver's forms declare when one of its questions holds another value than
-// the one that its driver gave, or when a callback of the driver asked for a submit; some drivers act on every
-// RouteConfig. What the driver gave is kept here: every such store once setup has opened, after the drivers' open and
-// retrieve callbacks, one store when its form set comes later or when a save has routed it, and what the driver wrote
-// into the store from its callbacks since.
+// A store that only another driver's forms declare, which setup reaches through that driver.
+bool IsDriverStore(uint32_t id);
+
+// What each driver's store last gave, one record for each: the save page lists a question of such a store when its
+// value differs from that, a save routes the store only then or when a callback of the driver asked for a submit (some
+// drivers act on every RouteConfig), and a change that the store did not keep is named and left out of the log by it.
+// It is renewed wherever the driver answers: every such store once setup has opened, after the drivers' open and
+// retrieve callbacks, and again after a discard; one store when its form set comes later; the store read back after
+// every save that routed it, by any path; and what the driver wrote into the store from its callbacks since.
 void KeepShownDriverStores();
 void KeepShownDriverStore(uint32_t id);
-// After one page of the store was saved: those bytes, as the cache holds them.
-void KeepShownDriverBytes(uint32_t id, size_t offset, size_t width);
+// After one page of the store was saved or discarded: those bytes, as the page sent them or as the store read back
+// gave them. A page's own save is what its driver gave, as the firmware's own browser takes it: the iSCSI driver keeps
+// an attempt that its page's save stored in a variable of its own, and its store, read back, holds none of it.
+void KeepShownDriverBytes(uint32_t id, ByteSpan given, size_t offset, size_t width);
 // After a driver's callback wrote into its store, which held `before`. Only the bytes that still held what the driver
 // gave are its own: where the user's change lies, a driver that writes its whole store back only carries that change,
 // and so it does in the question whose change it is told of. Nothing is kept while the values are loaded from another
@@ -86,7 +92,25 @@ class DriverAnswer {
   Buffer before_;
   Buffer given_;
 };
-// The kept copy; empty when there is none.
+// What a driver writes into its stores while it opens one of its pages, as the iSCSI driver loads an attempt when the
+// attempt's page opens, is what it gave for those bytes: nobody changed them. Made before the driver is called, and
+// adopted once the page is open.
+class DriverPageOpening {
+ public:
+  explicit DriverPageOpening(EFI_HII_HANDLE driver);
+  DriverPageOpening(const DriverPageOpening&) = delete;
+  // The bytes of the driver's stores that changed since, and the questions of the page when the driver wrote into the
+  // cache; of those that the user changed, only what the driver's store holds.
+  void Adopt(uint32_t page_index) const;
+
+ private:
+  void AdoptDriverWrites() const;
+  void AdoptPageQuestions(uint32_t page_index) const;
+
+  uint32_t writes_;
+  VARIABLE_CACHE before_;
+};
+// The kept record; empty when there is none.
 ByteSpan GetShownDriverStore(uint32_t id);
 
 // Asks first when `confirm` is given. False when the user or a form's check refuses, or a change was not written.

@@ -1,3 +1,5 @@
+#include <random>
+
 #include "app/advanced/form_pages.h"
 #include "app/binding/item_values.h"
 #include "app/save/change_log.h"
@@ -84,6 +86,18 @@ struct DriverForms : SetupTest {
     ChangeLines logged = ReadStoredChangeLog();
     if (!logged.empty()) logged.erase(logged.begin());
     return logged;
+  }
+
+  void RunExitRow(std::u16string_view row) {
+    OpenPath({u"Exit", row});
+    Press(fake::kEnter);
+  }
+  void RunTuningWizard() {
+    Press(fake::ScanKey(SCAN_F11));
+    for (const char16_t* text :
+         {u"Next", u"Darivi/Media Editing", u"Next", u"Water cooler", u"Next", u"Next", u"Yes"}) {
+      Click(text);
+    }
   }
 
   ScriptedFormDriver& driver = *new ScriptedFormDriver(1);
@@ -580,10 +594,9 @@ TEST_F(DriverForms, APasswordThatTheOwnerThrewAwayIsNamed) {
   SaveNamingUnsaved(u"Name");
 }
 
-// As the iSCSI driver empties an attempt's IPv4 fields when its protocol goes to IPv6 and back, and then keeps none of
-// the attempt's page when the save routes it: the list shows what the page shows, and the log only what the store
-// holds.
-TEST_F(DriverForms, WhatACallbackChangedIsLoggedOnlyWhenTheStoreKeepsIt) {
+// As the iSCSI driver empties an attempt's IPv4 fields when its protocol goes to IPv6 and back: what its callback put
+// into the page is what the driver gave, so the save page lists nothing, no save routes it and the log stays.
+TEST_F(DriverForms, WhatACallbackChangedIsTheDriversAndNoChange) {
   enum : uint16_t { kMode = 20, kAddress, kAddressOffset = 60 };
   driver.strings[kMode] = u"IPv6";
   driver.strings[kAddress] = u"Address";
@@ -595,14 +608,17 @@ TEST_F(DriverForms, WhatACallbackChangedIsLoggedOnlyWhenTheStoreKeepsIt) {
     std::fill_n(&shown[kAddressOffset], 16, 0);
     return HiiSetBrowserData(shown, ifr::kStoreGuid, u"Config");
   };
-  driver.after_route = [this, &kept] { driver.store = kept; };
+  int routes = 0;
+  driver.on_route = [&routes] { ++routes; };
   Open({Named(kMode, ifr::Checkbox({6, 50, kInteractive})), Named(kAddress, ifr::String({7, kAddressOffset}, 8))});
   Activate(u"IPv6");
   Activate(u"IPv6");
   EXPECT_EQ(ShownValue(u"Address"), u"");
-  EXPECT_THAT(OpenSavePage(), ElementsAre(u"Address [10.0.0.1]->[]"));
+  EXPECT_THAT(OpenSavePage(), ElementsAre(u"You have not made any changes to the BIOS settings."));
   Press(fake::kEnter);
   EXPECT_EQ(outcome, fake::Outcome::Reset);
+  EXPECT_EQ(routes, 0);
+  EXPECT_EQ(driver.store, kept);
   EXPECT_THAT(ReadStoredChangeLog(), testing::IsEmpty());
 }
 
@@ -816,17 +832,8 @@ struct EverySave : DriverForms, testing::WithParamInterface<std::pair<SavePath, 
       case SavePath::SaveChangesAndReset:
         return RunExitRow(u"Save Changes & Reset");
       case SavePath::TuningWizard:
-        Press(fake::ScanKey(SCAN_F11));
-        for (const char16_t* text :
-             {u"Next", u"Darivi/Media Editing", u"Next", u"Water cooler", u"Next", u"Next", u"Yes"}) {
-          Click(text);
-        }
-        return;
+        return RunTuningWizard();
     }
-  }
-  void RunExitRow(std::u16string_view row) {
-    OpenPath({u"Exit", row});
-    Press(fake::kEnter);
   }
 };
 
@@ -879,5 +886,249 @@ TEST_P(ButtonOfThePage, UsesAValueWithoutAStoreChangedBeforeIt) {
 
 INSTANTIATE_TEST_SUITE_P(, ButtonOfThePage, testing::Bool(),
                          [](const auto& info) { return info.param ? "AfterTheChange" : "BeforeTheChange"; });
+
+// What the drivers gave back is where every later save starts from: the save page lists a question when its value
+// differs from what its driver last gave, with that as the old value, and a save routes the store then.
+struct AfterASave : DriverForms {
+  void SaveAndStay() {
+    OpenPath({u"Exit", u"Save Changes"});
+    Press(fake::kEnter);
+    if (Shows(u"These settings could not be saved")) Press(fake::kEnter);
+  }
+  void BackToThePage() {
+    SelectTab(u"Advanced");
+    if (!Shows(u"Speed")) Activate(u"Adapter");
+  }
+  // A button whose callback asks for this request.
+  void AnswerTheButtonWith(EFI_BROWSER_ACTION_REQUEST request) {
+    driver.on_callback = [request](const auto& call) {
+      if (call.action == EFI_BROWSER_ACTION_CHANGED && call.question == 3) *call.request = request;
+      return EFI_SUCCESS;
+    };
+  }
+  static uint8_t Cached(size_t offset) {
+    return static_cast<uint8_t>(CacheReadNumber(*FindVariableId(u"Config", ifr::kStoreGuid), offset, 1));
+  }
+};
+
+TEST_F(AfterASave, AChangeBackToTheValueAtTheOpeningIsListedFromTheStoredValue) {
+  Open({Decimal(kSpeed, {1, 0}), Named(kName, ifr::String({2, 2}, 4))});
+  Enter(u"Speed", u"53");
+  Enter(u"Name", u"ab");
+  SaveAndStay();
+  ASSERT_EQ(driver.store[0], 53);
+  BackToThePage();
+  Enter(u"Speed", u"8");
+  Enter(u"Name", u"cd");
+  const auto lines = ElementsAre(u"Speed [53]->[8]", u"Name [ab]->[cd]");
+  EXPECT_THAT(OpenSavePage(), lines);
+  Press(fake::kEnter);
+  EXPECT_EQ(outcome, fake::Outcome::Reset);
+  EXPECT_EQ(driver.store[0], 8);
+  EXPECT_EQ(driver.store[2], 'c');
+  EXPECT_THAT(LoggedLines(), lines);
+}
+
+// As the IPv4 driver reads back "Configured" as off until its address has come: the page shows what the store gave
+// back, and the next save lists nothing that the user did not do.
+TEST_F(AfterASave, AStateThatTheStoreReadsBackIsNoChangeOfTheUsers) {
+  driver.store[20] = 1;
+  Open({Decimal(kSpeed, {1, 0}), Named(kExtra, ifr::Checkbox({4, 20, kInteractive}))});
+  driver.after_route = [this] { driver.store[20] = 0; };
+  Enter(u"Speed", u"53");
+  SaveAndStay();
+  BackToThePage();
+  EXPECT_EQ(ShownValue(u"Extra"), u"Off");
+  EXPECT_THAT(OpenSavePage(), ElementsAre(u"You have not made any changes to the BIOS settings."));
+  Press(fake::kEnter);
+  EXPECT_EQ(outcome, fake::Outcome::Reset);
+  EXPECT_THAT(ReadStoredChangeLog(), testing::IsEmpty());
+}
+
+// As the RAM disk driver's size, which has no store: set back to what its driver gave, it is no change to lose.
+TEST_F(AfterASave, AValueWithoutAStoreSetBackToTheDriversIsNoLoss) {
+  enum : uint16_t { kSize = 20 };
+  driver.strings[kSize] = u"Size";
+  driver.on_callback = [](const auto& call) {
+    if (call.action == EFI_BROWSER_ACTION_RETRIEVE && call.question == 5) call.value->u8 = 13;
+    return EFI_SUCCESS;
+  };
+  Open({Speed(), Decimal(kSize, {5, kNoStorageOffset, kInteractive}, {})});
+  Enter(u"Size", u"28");
+  OpenPath({u"Exit", u"Save Changes"});
+  Press(fake::kEnter);
+  EXPECT_TRUE(Shows(u"These settings could not be saved: Size"));
+  Press(fake::kEnter);
+  BackToThePage();
+  Enter(u"Size", u"13");
+  EXPECT_THAT(OpenSavePage(), ElementsAre(u"You have not made any changes to the BIOS settings."));
+  Press(fake::kEnter);
+  EXPECT_FALSE(Shows(u"These settings could not be saved"));
+  EXPECT_EQ(outcome, fake::Outcome::Reset);
+}
+
+// Like the HTTP boot driver, which adds a boot option at every RouteConfig: its request to submit is answered by the
+// user's refusal, and by a discard, and no later save routes its store for it.
+TEST_F(AfterASave, ARequestToSubmitEndsWithTheUsersNoOrADiscard) {
+  const std::function<void()> answers[] = {[this] { Click(u"Cancel"); }, [this] { Press(fake::kEsc); },
+                                           [this] {
+                                             Press(fake::kEsc);
+                                             Press(fake::ScanKey(SCAN_F2));
+                                             Press(fake::kEnter);
+                                           }};
+  for (size_t answer = 0; answer < std::size(answers); ++answer) {
+    SCOPED_TRACE(answer);
+    Open({Speed(), Apply()});
+    AnswerTheButtonWith(EFI_BROWSER_ACTION_REQUEST_SUBMIT);
+    int routes = 0;
+    driver.on_route = [&routes] { ++routes; };
+    Activate(u"Apply");
+    EXPECT_TRUE(Shows(u"Save configuration and exit?"));
+    answers[answer]();
+    Press(fake::ScanKey(SCAN_F10));
+    Press(fake::kEnter);
+    EXPECT_EQ(outcome, fake::Outcome::Reset);
+    EXPECT_EQ(routes, 0);
+  }
+}
+
+// The rule over random runs: a driver that keeps, refuses, keeps its old value for or rewrites what is routed to it,
+// at random, and changes and saves by every path. After every save that stays, the save page lists exactly the
+// questions whose values differ from what the driver last gave, with that as the old value: its store read back after
+// a save of the whole setup or a discard, what a page's own save sent to it. A save that leaves lists the same, and
+// names every listed value that the store does not keep.
+struct RandomRun : AfterASave, testing::WithParamInterface<uint32_t> {};
+
+TEST_P(RandomRun, TheSavePageListsWhatDiffersFromWhatTheDriverGave) {
+  enum class Path { Exit, Apply, SubmitExit, F10, SaveAndExit, SaveAndReset, Wizard, Discard, Count };
+  constexpr struct {
+    uint16_t prompt;
+    const char16_t* name;
+    size_t offset;
+  } kQuestions[] = {{kSpeed, u"Speed", 0}, {kName, u"Name", 1}, {kExtra, u"Extra", 2}};
+  refboard::FitPart("tuning");
+  std::mt19937 random(GetParam());
+  const auto pick = [&random](size_t count) { return std::uniform_int_distribution<size_t>(0, count - 1)(random); };
+  Open({Decimal(kSpeed, {1, 0}), Decimal(kName, {2, 1}), Decimal(kExtra, {4, 2}), Apply()});
+
+  // What the driver last gave, as the firmware's own browser keeps it.
+  std::vector<uint8_t> given;
+  const auto read_back = [&] {
+    given.clear();
+    for (const auto& question : kQuestions) given.push_back(driver.store[question.offset]);
+  };
+  const auto sent_by_the_page = [&] {
+    if (driver.route_status != EFI_SUCCESS) return;
+    given.clear();
+    for (const auto& question : kQuestions) given.push_back(Cached(question.offset));
+  };
+  read_back();
+  // The driver's mood for the next routing.
+  fake::Bytes before_route;
+  driver.on_route = [&] { before_route = driver.store; };
+  const auto choose_mood = [&] {
+    const size_t mood = pick(4);
+    const size_t question = pick(std::size(kQuestions));
+    const auto value = static_cast<uint8_t>(3 + pick(4));
+    driver.route_status = mood == 1 ? EFI_DEVICE_ERROR : EFI_SUCCESS;
+    driver.after_route = [&, mood, question, value] {
+      const size_t offset = kQuestions[question].offset;
+      if (mood == 2) driver.store[offset] = before_route[offset];
+      if (mood == 3) driver.store[offset] = value;
+    };
+  };
+  const auto expected_lines = [&] {
+    std::vector<std::u16string> lines;
+    for (size_t index = 0; index < std::size(kQuestions); ++index) {
+      const uint8_t shown = Cached(kQuestions[index].offset);
+      if (given[index] != shown) lines.push_back(Format(u"%s [%u]->[%u]", kQuestions[index].name, given[index], shown));
+    }
+    if (lines.empty()) lines.emplace_back(u"You have not made any changes to the BIOS settings.");
+    return lines;
+  };
+  const auto check_the_list = [&](const char* after) {
+    EXPECT_EQ(OpenSavePage(), expected_lines()) << "after " << after;
+    Press(fake::kEsc);
+  };
+  // Each listed value that the store lacks afterwards is named.
+  const auto leave = [&](const std::function<void()>& save, fake::Outcome leaving) {
+    const std::vector<std::u16string> listed = expected_lines();
+    std::vector<uint8_t> shown;
+    for (const auto& question : kQuestions) shown.push_back(Cached(question.offset));
+    save();
+    for (size_t index = 0; index < std::size(kQuestions); ++index) {
+      const auto& question = kQuestions[index];
+      const bool was_listed =
+          std::ranges::any_of(listed, [&](const auto& line) { return line.starts_with(question.name); });
+      if (was_listed && driver.store[question.offset] != shown[index]) {
+        EXPECT_TRUE(Shows(u"could not be saved") && Shows(question.name)) << Narrow(question.name);
+      }
+    }
+    if (Shows(u"These settings could not be saved")) Press(fake::kEnter);
+    // Leaving resets once something was saved.
+    EXPECT_TRUE(outcome == leaving || outcome == fake::Outcome::Reset) << static_cast<int>(outcome);
+    EnterSetup();
+    BackToThePage();
+    read_back();
+  };
+
+  for (int step = 0; step < 40; ++step) {
+    const auto& question = kQuestions[pick(std::size(kQuestions))];
+    Enter(question.name, Format(u"%u", static_cast<unsigned>(3 + 5 * pick(4))));
+    if (pick(2)) continue;
+    choose_mood();
+    switch (static_cast<Path>(pick(static_cast<size_t>(Path::Count)))) {
+      case Path::Exit:
+        SaveAndStay();
+        BackToThePage();
+        read_back();
+        check_the_list("Save Changes");
+        break;
+      case Path::Apply:
+        AnswerTheButtonWith(EFI_BROWSER_ACTION_REQUEST_FORM_APPLY);
+        sent_by_the_page();
+        Activate(u"Apply");
+        check_the_list("apply");
+        break;
+      case Path::SubmitExit:
+        AnswerTheButtonWith(EFI_BROWSER_ACTION_REQUEST_FORM_SUBMIT_EXIT);
+        sent_by_the_page();
+        Activate(u"Apply");
+        BackToThePage();
+        check_the_list("submit");
+        break;
+      case Path::Discard:
+        Press(fake::ScanKey(SCAN_F2));
+        Press(fake::kEnter);
+        BackToThePage();
+        read_back();
+        check_the_list("discard");
+        break;
+      case Path::F10:
+        leave(
+            [&] {
+              EXPECT_EQ(OpenSavePage(), expected_lines());
+              Press(fake::kEnter);
+            },
+            fake::Outcome::Reset);
+        break;
+      case Path::SaveAndExit:
+        leave([&] { RunExitRow(u"Save Changes & Exit"); }, fake::Outcome::Returned);
+        break;
+      case Path::SaveAndReset:
+        leave([&] { RunExitRow(u"Save Changes & Reset"); }, fake::Outcome::Reset);
+        break;
+      case Path::Wizard:
+        leave([&] { RunTuningWizard(); }, fake::Outcome::Reset);
+        break;
+      case Path::Count:
+        break;
+    }
+    driver.on_callback = nullptr;
+    if (HasFailure()) break;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(, RandomRun, testing::Range(1u, 5u));
 
 }  // namespace
