@@ -390,20 +390,65 @@ def test_the_ram_disk_row_keeps_its_place_and_the_focus_after_create(vm):
     assert above and 0 < row[1] - above[1] < 60
 
 
-def test_the_log_leaves_out_what_a_driver_emptied_and_did_not_keep(vm):
+def test_what_a_driver_emptied_by_itself_is_no_change(vm):
     setup.enter_setup(vm)
     attempt = add_iscsi_attempt(vm)
     open_stored_attempt(vm)
-    # The driver empties the IPv4 fields when the protocol goes to IPv6 and back.
+    # The driver empties the IPv4 fields when the protocol goes to IPv6 and back: that is what it gave.
     setup.focus_row(vm, "Internet Protocol")
     vm.press("+")
     vm.wait_for_no_text("Initiator IP Address", setup.FORM)
     vm.press("-")
     vm.wait_for_text("Initiator IP Address", setup.FORM)
     vm.press("f10")
-    vm.wait_for_text("Initiator IP Address [0.0.0.0]->[]", dialogs.BAND)
+    vm.wait_for_text("You have not made any changes", dialogs.BAND)
     vm.screenshot("save-page")
     ok_leaves_the_attempt_and_the_log_alone(vm, attempt)
+
+
+def save_and_stay(vm, current="Advanced"):
+    """The Exit tab's Save Changes, which stays in setup."""
+    setup.select_tab(vm, "Exit", current)
+    setup.focus_row(vm, "Discard Changes & Reset")
+    vm.press("down")
+    setup.focus_row(vm, "Save Changes")
+    dialogs.confirm(vm, "enter", "Save configuration?")
+
+
+def test_after_a_save_that_stays_the_next_starts_from_what_the_driver_gave_back(vm):
+    setup.enter_setup(vm)
+    open_ipv4_page(vm)
+    for prompt, value in [("Local IP Address", "10.0.2.56"), ("Local NetMask", "255.255.255.0"),
+                          ("Local Gateway", "10.0.2.2")]:
+        setup.focus_row(vm, prompt)
+        vm.type(value).press("enter")
+    save_and_stay(vm)
+    card = vm.variables.get(FIRST_CARD, IPV4_STORE)
+    assert card
+
+    # The Advanced tab comes back to the card's page.
+    setup.select_tab(vm, "Advanced", "Exit")
+    vm.press("home")
+    setup.focus_row(vm, "Local IP Address")
+    vm.press("backspace")
+    vm.type("7").press("enter")
+    vm.press("f10")
+    vm.wait_for_text("Local IP Address [10.0.2.56]->[10.0.2.57]", dialogs.BAND)
+    vm.screenshot("second-address")
+    vm.press("esc")
+    setup.wait_for_advanced_mode(vm)
+    vm.press("home")
+    setup.focus_row(vm, "Configured")
+    vm.press("enter")
+    vm.wait_for_no_text("Local Gateway", setup.FORM)
+    # The driver keeps its address while "Configured" is off, as it does under the firmware's own browser.
+    vm.press("f10")
+    vm.wait_for_text("Configured [Enabled]->[Disabled]", dialogs.BAND)
+    vm.screenshot("configured-off")
+    vm.press("enter", wait=False)
+    vm.wait_for_reset()
+    assert vm.variables.get(FIRST_CARD, IPV4_STORE) == card
+    assert vm.variables.get("BiosEventLog") is None
 
 
 def test_an_address_that_its_page_did_not_commit_is_listed_but_not_logged(vm):
