@@ -278,6 +278,9 @@ def test_the_defaults_leave_a_boot_uri_and_a_ram_disk_size_where_they_are(vm):
     assert not any(name in log.decode("utf-16-le") for name in ("Size", "Timeout", "DAD", "Policy"))
 
 
+CARD_MAC = "52:54:00:12:34:56"
+
+
 def add_iscsi_attempt(vm):
     """Attempt 1, with 3 connection retries, stored by the button on its page as the driver asks."""
     setup.select_tab(vm, "Advanced")
@@ -285,11 +288,18 @@ def add_iscsi_attempt(vm):
     setup.focus_row(vm, "iSCSI Initiator Name")
     vm.type("iqn.2026-12.org.example:koru").press("enter")
     setup.open_row(vm, "Add an Attempt")
-    setup.open_row(vm, "MAC 52:54:00:12:34:56")
+    setup.open_row(vm, f"MAC {CARD_MAC}")
     setup.focus_row(vm, "Connection Retry Count")
     vm.type("3").press("enter")
     setup.open_row(vm, "Save Changes")
-    return vm.wait_until(lambda: vm.variables.get("AttemptOrder") and vm.variables.get("Attempt 1"), "the attempt")
+
+    def stored():
+        # The driver fills its store with empty attempts when it first starts, and writes the order before the attempt:
+        # the attempt is stored once it names its network card.
+        attempt = vm.variables.get("Attempt 1")
+        return vm.variables.get("AttemptOrder") and attempt and CARD_MAC.encode() in attempt and attempt
+
+    return vm.wait_until(stored, "the attempt")
 
 def open_stored_attempt(vm):
     """In setup's next run, the attempt's page as its driver loads it from the store."""
