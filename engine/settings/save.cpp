@@ -608,9 +608,52 @@ bool DiscardChangesWithPrompt() {
   return true;
 }
 
+namespace {
+
+// The bytes of each store that a question holds, suppressed or not.
+std::vector<std::vector<bool>> FindQuestionBytes() {
+  std::vector<std::vector<bool>> held(gCurrentCache.size());
+  ForEachLiveControl([&](const CONTROL_INFO& control) {
+    const uint32_t id = control.VariableId;
+    if (id >= held.size() || !control.IfrOp) return;
+    const uint32_t offset = GetIfrVarOffset(control);
+    const size_t width = GetQuestionBytes(control, ByteSpan(gCurrentCache[id])).size();
+    if (offset == kNoStorageOffset || width == 0) return;
+    if (held[id].size() < offset + width) held[id].resize(offset + width);
+    std::fill_n(held[id].begin() + offset, width, true);
+  });
+  return held;
+}
+
+// A settings store that a save writes whole: not the engine's own orders and language, nor a status record.
+bool IsSettingsStore(uint32_t id) {
+  const VARIABLE_INFO* info = GetVariableInfo(id);
+  return info && !IsEngineVariable(id, *info) && !info->Has(kVariableNeverSaved) && !info->Has(kVariableCacheOnly);
+}
+
+// Loading values changes questions only. A byte of a settings store that no question holds is no setting: the board's
+// hook refills its security device's state fields after the defaults, and what it wrote there would be saved although
+// no row of the save page holds it.
+void KeepBytesThatNoQuestionHolds(const VARIABLE_CACHE& before) {
+  const std::vector<std::vector<bool>> held = FindQuestionBytes();
+  for (uint32_t id = 0; id < before.size() && id < gCurrentCache.size(); ++id) {
+    if (!IsSettingsStore(id)) continue;
+    Buffer& now = gCurrentCache[id];
+    const size_t size = std::min(now.size(), before[id].size());
+    for (size_t offset = 0; offset < size; ++offset) {
+      if (offset >= held[id].size() || !held[id][offset]) now[offset] = before[id][offset];
+    }
+  }
+}
+
+}  // namespace
+
 void LoadValuesFromCache(const VARIABLE_CACHE& source, const MessageTemplate* confirm) {
   if (!Confirmed(confirm)) return;
   const CurrentBootOptionKeeper current_option;
+  VARIABLE_CACHE before;
+  before.reserve(gCurrentCache.size());
+  for (const Buffer& entry : gCurrentCache) before.push_back(Buffer::CopyOf(entry));
   {
     const ScopedValue in_callback(gInFormCallback, true);
     const ScopedValue loading(gLoadingValues, true);
@@ -621,5 +664,6 @@ void LoadValuesFromCache(const VARIABLE_CACHE& source, const MessageTemplate* co
   current_option.Restore();
   gSettingsModified = true;
   CallHook(HOOK_AFTER_LOAD_VALUES);
+  KeepBytesThatNoQuestionHolds(before);
   RedrawTextSetup();
 }

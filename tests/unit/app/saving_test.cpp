@@ -6,6 +6,7 @@
 #include "app/save/save_page.h"
 #include "engine/hii/languages.h"
 #include "engine/settings/save.h"
+#include "platform/uefi/board_services.h"
 #include "platform/uefi/request_variables.h"
 #include "refboard/forms/board_forms.h"
 #include "tests/support/setup_test.h"
@@ -226,6 +227,24 @@ TEST_F(Saving, CancelAndEscLeaveAQuestionWithoutItsAction) {
   Press(fake::kEsc);
   EXPECT_EQ(ShownValue(u"Fast Boot"), u"On");
   EXPECT_EQ(Focused(), u"Fast Boot");
+}
+
+// The defaults load the questions only: the board's security device rewrites its state bytes in Setup after them,
+// and no row of the save page holds those bytes.
+TEST_F(Saving, AfterTheDefaultsTheSaveStoresOnlyWhatItListed) {
+  TPM_DEVICE_PROTOCOL device = {};
+  device.TpmEnable = device.TpmEnabledState = device.Tpm20Device = device.TpmInterface = 1;
+  device.ActivePcrBanks = 0x1E;
+  machine.protocols.Install(TPM_DEVICE_PROTOCOL::kGuid, &device);
+  EnterSetup();
+  const fake::Bytes stored = machine.variables.Data(kSetupVariableName, kSetupVariableGuid);
+  ToggleFastBoot();
+  Confirm(SCAN_F5);
+  Press(fake::ScanKey(SCAN_F10));
+  EXPECT_TRUE(Shows(kNoChanges));
+  Press(fake::kEnter);
+  EXPECT_EQ(outcome, Outcome::Reset);
+  EXPECT_THAT(machine.variables.Data(kSetupVariableName, kSetupVariableGuid), testing::ElementsAreArray(stored));
 }
 
 TEST_F(Saving, PreviousValuesAndBothKindsOfDefaultsShowAtOnce) {

@@ -120,7 +120,7 @@ TEST_F(BoardHooks, TheSecurityDeviceRefillsItsBytesAfterDefaults) {
     const BOARD_SETUP setup = CachedSetup();
     return fake::Bytes(BytesOf(setup).begin() + first, BytesOf(setup).begin() + last + 1);
   };
-  LoadValuesFromCache(gOptimalCache, nullptr);
+  CallHook(HOOK_AFTER_LOAD_VALUES);
   EXPECT_THAT(bytes(9, 20), ElementsAre(104, 109, 110, 111, 0, 112, 113, 108, 103, 0, 114, 119));
   EXPECT_THAT(bytes(25, 37), ElementsAre(123, 0, 0, 0, 0, 0, 0, 0, 0, 2, 0, 8, 1));
 
