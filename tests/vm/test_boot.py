@@ -90,7 +90,8 @@ def test_secure_boot_switched_off_on_the_board_is_off_in_the_firmware_after_the_
 
 
 def test_attempt_secure_boot_switched_off_on_the_firmwares_page_stays_off(vm):
-    # The firmware's page writes its switch at once; the save then leaves it, and the board's switch follows it.
+    # The firmware's page writes its switch at once and asks setup to save the page, so F10 finds nothing left to
+    # save; the board's switch then follows the firmware's.
     vm.enforce_secure_boot()
     setup.enter_setup(vm)
     setup.select_tab(vm, "Advanced")
@@ -98,7 +99,8 @@ def test_attempt_secure_boot_switched_off_on_the_firmwares_page_stays_off(vm):
     setup.focus_row(vm, "Attempt Secure Boot")
     vm.press("enter", wait=False)
     dialogs.close_driver_box(vm)
-    dialogs.save_and_reset(vm, "Attempt Secure Boot [Enabled]->[Disabled]")
+    vm.wait_for_log("Setup: a page saves its own values")
+    dialogs.save_and_reset(vm, "You have not made any changes")
     assert vm.variables.get("SecureBootEnable") == b"\x00" and vm.variables.get("SecureBootSetup") == b"\x00"
     assert "handed to the firmware" not in vm.log
 
