@@ -86,8 +86,8 @@ PAGE_RUNS = [("ipv4", 42, 40), ("ipv6", 1, 30), ("vlan", 1, 30), ("iscsi", 1, 30
              pytest.param("secureboot", 41, 50, marks=pytest.mark.xfail(
                  reason="opening setup on the Secure Boot store adds Boot0001 to BootOrder, with nothing saved"))]
 # Found by the whole setup's fixed run, and not mended yet.
-DEFAULT_SEED_FAULT = ("after the defaults, a save stores the TPM state bytes of Setup (offsets 10 to 34) that no "
-                      "question on the save page holds")
+DEFAULT_SEED_FAULT = ("a save that lists an overclocking change also stores Setup's tuning mode (offset 459) as manual, "
+                      "which the board sets for it and which no row of the save page holds")
 # The rows of the Exit tab, each told from the others by its help.
 EXIT_ROWS = {"Save Changes & Reset": "Lists the changes", "Save Changes & Exit": "leaves setup",
              "Discard Changes & Exit": "without saving", "Discard Changes & Reset": "Restarts the computer without",
