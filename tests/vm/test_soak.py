@@ -7,6 +7,7 @@ fails. KORU_SOAK_TARGET aims the events at one driver's page (see PAGES), on the
 import os
 import random
 import re
+import struct
 import subprocess
 import sys
 import time
@@ -14,6 +15,7 @@ import time
 import pytest
 
 from harness import boot_variables, setup
+from harness.stores import changed
 from harness.vm import POINTER_RANGE, OwnTime, key_codes
 from koru.variable_store import GLOBAL_GUID
 
@@ -45,6 +47,7 @@ STORED_FOR_UPDATE = {"NetworkStackVar", "Setup"}
 SAVE_COUNT, SAVE_COUNT_GUID = "SetUpdateCountVar", "81C76078-BFDE-4368-9790-570914C01A65"
 UPDATE_GUID = "96569704-FCF8-4D11-9972-95C0E1FF65B7"
 BOOT_ORDER = ("BootOrder", GLOBAL_GUID)
+LOAD_OPTION_ACTIVE = 1
 # Taken by the board and the driver on every power-on, before setup opens.
 WRITTEN_AT_POWER_ON = {"MTC"}
 # What every save writes beside the settings: how many saves there were, the lines of the last, the favourites and the
@@ -56,7 +59,10 @@ BOARD_VENDORS = {boot_variables.SETUP_GUID, boot_variables.ENGINE_GUID, GLOBAL_G
                  "81C76078-BFDE-4368-9790-570914C01A65", "C811FA38-42C8-4579-A9BB-60E94EDDFB34"}
 DRIVER_KEYS = {"PK", "KEK"}
 # A driver's question whose store the driver keeps in a variable of its own, and what its values read back as there.
-READ_BACK = {"Attempt Secure Boot": ("SecureBootEnable", "F0A30BC7-AF08-4556-99C4-001009C93A44")}
+FIRMWARE_SWITCH = ("SecureBootEnable", "F0A30BC7-AF08-4556-99C4-001009C93A44")
+READ_BACK = {"Attempt Secure Boot": FIRMWARE_SWITCH}
+# The board's copy of a driver's variable, which a save brings in line with it when the driver's own page changed it.
+FOLLOWS = {("SecureBootSetup", "7B59104A-C00D-4158-87FF-F04D6396A915"): FIRMWARE_SWITCH}
 
 # The firmware's own drivers' pages, each by the rows that lead to it from the Advanced tab, and what the machine needs
 # for it: a second card with a network of its own, or the firmware's Secure Boot build.
@@ -75,6 +81,11 @@ PAGES = {
 TEXTS = {"ipv4": ["10.0.2.31", "255.255.255.0", "10.0.2.2"], "ipv6": ["fec0::31/64", "fec0::2"], "vlan": ["100", "5"],
          "iscsi": ["iqn.2026-12.org.example:koru", "3", "10.0.2.2", "3260"], "http": ["http://10.0.2.2/boot.efi"],
          "ramdisk": ["3000", "1000"], "secureboot": [], "tls": ["12345678-1234-1234-1234-123456789abc"]}
+# Whole stories on a page, in the order a user goes through them, and how often one comes in a hundred events: on the
+# IPv4 page, a card turned on by DHCP or by a whole static address, saved by the Exit tab's Save Changes, and turned off
+# again before F10, so that the save after a save that stays is held against what the first stored.
+STATIC_IPV4 = [("Local IP Address", "10.0.2.31"), ("Local NetMask", "255.255.255.0"), ("Local Gateway", "10.0.2.2")]
+STORIES = {"ipv4": (12, ["dhcp", "static"])}
 # Keys for a driver's page: moving, changing, typing a digit, and now and then leaving the page, the defaults and the
 # previous values.
 PAGE_KEYS = (["up"] * 10 + ["down"] * 12 + ["ret"] * 14 + ["+", "-", "spc", "backspace"] * 2
@@ -82,9 +93,7 @@ PAGE_KEYS = (["up"] * 10 + ["down"] * 12 + ["ret"] * 14 + ["+", "-", "spc", "bac
 # Runs on the drivers' pages that take a few minutes each, by seeds that passed. A run that finds a fault that is not
 # mended yet is expected to fail, and says which.
 PAGE_RUNS = [("ipv4", 42, 40), ("ipv6", 1, 30), ("vlan", 1, 30), ("iscsi", 1, 30), ("http", 1, 30), ("ramdisk", 1, 30),
-             ("tls", 1, 30),
-             pytest.param("secureboot", 41, 50, marks=pytest.mark.xfail(
-                 reason="opening setup on the Secure Boot store adds Boot0001 to BootOrder, with nothing saved"))]
+             ("tls", 1, 30), ("secureboot", 41, 50)]
 # Found by the whole setup's fixed run, and not mended yet.
 DEFAULT_SEED_FAULT = ("a save that lists an overclocking change also stores Setup's tuning mode (offset 459) as manual, "
                       "which the board sets for it and which no row of the save page holds")
@@ -107,6 +116,14 @@ class Guest:
         # What setup tells of its saves, for the oracle; and the store while the machine waits at power-on.
         self.lines = []
         self.at_power_on = None
+        self.before_ok = None
+
+    def before_a_key(self):
+        """The store before a key that may answer a save, unless a save began already: a driver's callback may write
+        its own variable at an earlier key of the same event, as the Secure Boot driver does at its box's Ok."""
+        self.read_log()
+        if "a save begins" not in self.lines:
+            self.before_ok = self.vm.variables.all()
 
     def read_log(self):
         if self.vm.debug_log.exists():
@@ -227,6 +244,10 @@ def random_event(chance):
 def page_event(chance, target):
     """Keys on the driver's page, and whole steps among them: a row changed, a text typed, the save page answered, the
     Exit tab's rows, and the way back to the page."""
+    if target in STORIES:
+        share, kinds = STORIES[target]
+        if chance.randrange(100) < share:
+            return ("story", chance.choice(kinds))
     roll = chance.randrange(100)
     if roll < 30:
         return ("key", chance.choice(PAGE_KEYS))
@@ -261,11 +282,15 @@ def send(guest, event):
     if kind == "page":
         open_page(guest)
         return
+    if kind in ("ipv4 on", "ipv4 off"):
+        ipv4_step(guest, event)
+        return
     if kind in ("row", "save page"):
         keys = ["home", *["down"] * rest[0], rest[1]] if kind == "row" else ["f10", rest[0]]
         leaving = guest.leaving()
         for key in keys:
             if guest.leaving() == leaving:
+                guest.before_a_key()
                 guest.press(key)
                 time.sleep(0.3 * (key == "f10"))
         return
@@ -325,9 +350,11 @@ def use_exit_row(guest, row):
         guest.press("home")
         if find_row(guest, EXIT_ROWS[row], setup.HELP, len(EXIT_ROWS) + 2):
             leaving = guest.leaving()
+            guest.before_a_key()
             guest.press("ret")
             time.sleep(1)
             if guest.leaving() == leaving:
+                guest.before_a_key()
                 guest.press("ret")
 
 
@@ -339,6 +366,51 @@ def open_page(guest):
         if not find_row(guest, row):
             return
         guest.press("ret")
+
+
+def story(how):
+    """The events of a story, each held by the oracle as it ends: a save that stays before the next."""
+    return [("ipv4 on", how), ("exit row", "Save Changes"), ("ipv4 off",)]
+
+
+def ipv4_step(guest, step):
+    """Configured on, and Enable DHCP on or a static address; or Configured changed back, F10 and Ok. Each key goes
+    only while setup stays, and a row is turned on or off only when the row that it shows tells that it is not so."""
+    leaving = guest.leaving()
+    vm = guest.vm
+    stays = lambda: guest.leaving() == leaving
+    shown = lambda text: settle(vm) and vm.find_text(text, setup.FORM)
+
+    def toggle(prompt, on, shows):
+        guest.press("home")
+        if not (stays() and find_row(guest, prompt)):
+            return False
+        if bool(shown(shows)) != on:
+            guest.press("ret")
+        return stays()
+
+    def keys(*names):
+        for key in names:
+            if stays():
+                guest.before_a_key()
+                guest.press(key)
+                time.sleep(0.3 * (key == "f10"))
+
+    open_page(guest)
+    if step[0] == "ipv4 off":
+        # The change back, whatever the page shows after the save that stayed.
+        guest.press("home")
+        if stays() and find_row(guest, "Configured"):
+            keys("ret", "f10", "ret")
+    elif toggle("Configured", True, "Enable DHCP"):
+        if step[1] == "dhcp":
+            toggle("Enable DHCP", False, "Local IP Address")
+        elif toggle("Enable DHCP", True, "Local IP Address"):
+            for prompt, value in STATIC_IPV4:
+                guest.press("home")
+                if not (stays() and find_row(guest, prompt)):
+                    return
+                keys(*value, "ret")
 
 
 def aim(guest, oracle, where):
@@ -354,13 +426,25 @@ def reordered(before, now):
     return before is not None and now is not None and before != now and options(before) == options(now)
 
 
+def ordered_at_start(store):
+    """BootOrder as a boot flow leaves it: the numbers that have a Boot#### as they were, then each active option that
+    the order lacked, in number order. An order that is not there stays so."""
+    if store.get(BOOT_ORDER) is None:
+        return None
+    options = {int(name[4:], 16): data for (name, vendor), data in store.items()
+               if vendor == GLOBAL_GUID and re.fullmatch(r"Boot[0-9A-F]{4}", name)}
+    order = [number for number, in struct.iter_unpack("<H", store[BOOT_ORDER]) if number in options]
+    order += [number for number in sorted(options) if number not in order and options[number][0] & LOAD_OPTION_ACTIVE]
+    return struct.pack(f"<{len(order)}H", *order)
+
+
+def order_text(order):
+    return order and ",".join(f"{number:04X}" for number, in struct.iter_unpack("<H", order))
+
+
 def is_drivers(key):
     name, vendor = key
     return name in DRIVER_KEYS or vendor not in BOARD_VENDORS
-
-
-def changed(before, now):
-    return {key for key in before.keys() | now.keys() if before.get(key) != now.get(key)}
 
 
 class Save:
@@ -415,8 +499,16 @@ class Oracle:
         if self.faults:
             raise AssertionError("\n".join([*self.faults, self.replay]))
 
-    def powered_on(self, guest):
-        self.baseline = guest.at_power_on
+    def powered_on(self, guest, where):
+        """Setup has opened. Every boot flow puts the boot options in order as it starts, which is the one change that
+        may come between the power-on wait and setup."""
+        self.baseline = dict(guest.at_power_on)
+        now = self.vm.variables.all().get(BOOT_ORDER)
+        if now != self.baseline.get(BOOT_ORDER):
+            if now != (expected := ordered_at_start(self.baseline)):
+                self.fail(f"the power-on changed BootOrder {order_text(self.baseline.get(BOOT_ORDER))} -> "
+                          f"{order_text(now)}, where putting it in order gives {order_text(expected)}", where)
+            self.baseline[BOOT_ORDER] = now
         self.save, self.saved, self.user = None, {}, {}
         self.touched, self.loaded = set(), False
 
@@ -425,7 +517,7 @@ class Oracle:
         lines, guest.lines = guest.lines, []
         for line in lines:
             if line == "a save begins":
-                self.save = Save(self.before_event)
+                self.save = Save(guest.before_ok or self.before_event)
                 self.check_forgotten(event)
             elif line.startswith("saving ") and self.save:
                 self.save.listed.append(Listed(line[7:]))
@@ -463,7 +555,7 @@ class Oracle:
                           f"save neither listed nor named it", event)
         for change in save.listed:
             key = change.key
-            if key in self.saved and change.new != self.saved[key] and key not in self.touched and not self.loaded:
+            if key in self.saved and key not in self.touched and not self.loaded:
                 self.fail(f"the save listed {change.line!r}, which nobody set since the last save stored "
                           f"{self.saved[key]}", event)
         own = SAVE_RECORDS | STORED_AT_ONCE | at_power_on
@@ -471,6 +563,8 @@ class Oracle:
             if key[0] in own or self.holds_listed(save, key, after):
                 continue
             if key == BOOT_ORDER and reordered(save.before.get(key), after.get(key)):
+                continue
+            if key in FOLLOWS and after.get(key) is not None and after.get(key) == after.get(FOLLOWS[key]):
                 continue
             told = "; the save page listed nothing" if not save.listed else ""
             values = f" ({self.describe([key[0]], save.before, after)})" if key[0] else ""
@@ -565,15 +659,19 @@ def soak(vm, seed, count, target=None):
             vm.soak_qemu = machine
     oracle = Oracle(vm, replay)
     guest = power_on(vm)
-    oracle.powered_on(guest)
+    oracle.powered_on(guest, "the start")
     aim(guest, oracle, "the start")
     power_cycles = 0
 
+    steps = []
     for sent in range(count):
-        event = page_event(chance, target) if target else random_event(chance)
+        event = steps.pop(0) if steps else page_event(chance, target) if target else random_event(chance)
+        if event[0] == "story":
+            steps = story(event[1])
+            event = steps.pop(0)
         where = f"{sent} {event}"
         leaving = guest.leaving()
-        oracle.before_event = vm.variables.all()
+        oracle.before_event, guest.before_ok = vm.variables.all(), None
         try:
             send(guest, event)
         except AssertionError as fault:
@@ -581,6 +679,7 @@ def soak(vm, seed, count, target=None):
         guest.read_log()
         oracle.take(guest, where)
         if guest.leaving() != leaving:
+            steps = []
             if guest.leaving()[0] != leaving[0]:
                 guest = open_setup(vm, guest)
                 oracle.left(guest.at_power_on, where)
@@ -588,7 +687,7 @@ def soak(vm, seed, count, target=None):
                 # A loader or a shell: the store as setup left it, before the next power-on.
                 oracle.left(vm.variables.all(), where)
                 guest = power_on(vm)
-            oracle.powered_on(guest)
+            oracle.powered_on(guest, where)
             power_cycles += 1
             aim(guest, oracle, where)
         elif sent % EVENTS_BETWEEN_CHECKS == 0:
