@@ -91,9 +91,11 @@ STORIES = {"ipv4": (12, ["dhcp", "static"])}
 PAGE_KEYS = (["up"] * 10 + ["down"] * 12 + ["ret"] * 14 + ["+", "-", "spc", "backspace"] * 2
              + ["esc", "home", "f5", "f2"] + list("0123456789."))
 # Runs on the drivers' pages that take a few minutes each, by seeds that passed. A run that finds a fault that is not
-# mended yet is expected to fail, and says which.
-PAGE_RUNS = [("ipv4", 42, 40), ("ipv6", 1, 30), ("vlan", 1, 30), ("iscsi", 1, 30), ("http", 1, 30), ("ramdisk", 1, 30),
-             ("tls", 1, 30), ("secureboot", 41, 50)]
+# mended yet is expected to fail, and says which. The IPv4 page's second run turns the card on by a static address,
+# saves and stays, and turns it off again before F10; the Secure Boot page's run turns Attempt Secure Boot off at the
+# driver's box just before a save that lists nothing.
+PAGE_RUNS = [("ipv4", 42, 40), ("ipv4", 5, 8), ("ipv6", 1, 30), ("vlan", 1, 30), ("iscsi", 1, 30), ("http", 1, 30),
+             ("ramdisk", 1, 30), ("tls", 1, 30), ("secureboot", 41, 50)]
 # Found by the whole setup's fixed run, and not mended yet.
 DEFAULT_SEED_FAULT = ("a save that lists an overclocking change also stores Setup's tuning mode (offset 459) as manual, "
                       "which the board sets for it and which no row of the save page holds")
