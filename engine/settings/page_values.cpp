@@ -82,6 +82,23 @@ bool NeedsWholeSave(uint32_t id) {
          id == VARIABLE_ID_DRIVER_ORDER;
 }
 
+// As after a save of the whole setup, the page's bytes are what the store reads back once they were routed, in the
+// cache and in what the next save compares with; a change that the driver did not keep stays in the cache, and the next
+// save lists and routes it again.
+void TakeWhatTheDriverGaveBack(const VariableRanges& variable) {
+  const uint32_t id = variable.id;
+  const Buffer read_back = IsDriverStore(id) ? NvramReadVariable(id) : Buffer();
+  // What the page routed; beyond its bytes, what the other pages hold.
+  const Buffer shown = Buffer::CopyOf(gCurrentCache[id]);
+  if (read_back) CopyRanges(variable.ranges, read_back, gCurrentCache[id]);
+  for (const ValueRange& range : variable.ranges) {
+    KeepShownDriverBytes(id, gCurrentCache[id], range.offset, range.width);
+  }
+  if (read_back && ReturnUnkeptValues(id, shown)) {
+    DebugPrint("Setup: the driver of %s did not keep all that its page routed to it\n", GetVariableInfo(id)->Name);
+  }
+}
+
 EFI_STATUS CheckPage(uint32_t page_index) {
   const PAGE_INFO* page = GetPageInfo(page_index);
   if (!page) return EFI_INVALID_PARAMETER;
@@ -105,10 +122,7 @@ EFI_STATUS SavePageValues(uint32_t page_index) {
       result = status;
       continue;
     }
-    // What the page routed to its driver is no change for the next save.
-    for (const ValueRange& range : variable.ranges) {
-      KeepShownDriverBytes(variable.id, gCurrentCache[variable.id], range.offset, range.width);
-    }
+    TakeWhatTheDriverGaveBack(variable);
   }
   return result;
 }

@@ -130,28 +130,6 @@ bool DiffersAt(const CONTROL_INFO& control, ByteSpan cached, ByteSpan stored) {
   return kept.empty() || !std::ranges::equal(value, kept);
 }
 
-// A driver may take what is routed to it and give back something else: the iSCSI driver keeps an attempt's settings
-// only when the button on the attempt's page saves them. Such a question gets the routed value back in the cache, as a
-// refused write leaves it there, so that the save names it and the change log leaves it out; the rest of the cache
-// holds what the driver gave back. False when the driver kept every question in question.
-// A driver that hears of a question's changes in callbacks has taken the value there, and may give back its state in
-// place of the setting: the IPv4 driver's "Configured" reads as off until its address is set.
-bool ReturnUnkeptValues(uint32_t id, ByteSpan routed) {
-  bool unkept = false;
-  ForEachLiveControl([&](const CONTROL_INFO& control) {
-    if (control.VariableId != id || control.Has(kControlInteractive) || !WasChangedByUser(control) ||
-        !IsShownQuestion(control)) {
-      return;
-    }
-    const ByteSpan sent = GetQuestionBytes(control, routed);
-    const ByteSpan kept = GetQuestionBytes(control, ByteSpan(gCurrentCache[id]));
-    if (sent.empty() || kept.empty() || HoldSameValue(control, sent, kept)) return;
-    CacheStoreBytes(gCurrentCache, id, GetIfrVarOffset(control), sent);
-    unkept = true;
-  });
-  return unkept;
-}
-
 // The shown questions of the variable whose values its store lacks.
 template <typename Visit>
 void ForEachUnsavedQuestionOf(uint32_t id, Visit visit) {
@@ -320,6 +298,25 @@ void LoadControlValue(const VARIABLE_CACHE& source, const CONTROL_INFO& control)
 bool IsDriverStore(uint32_t id) {
   const VARIABLE_INFO* info = GetVariableInfo(id);
   return id >= gSetupData.Variables.size() && info && !IsEngineVariable(id, *info);
+}
+
+// A question that the driver heard of in callbacks is left as the driver gave it back: the driver has taken the value
+// there, and may give back its state in place of the setting, as the IPv4 driver's "Configured" reads as off until its
+// address is set.
+bool ReturnUnkeptValues(uint32_t id, ByteSpan routed) {
+  bool unkept = false;
+  ForEachLiveControl([&](const CONTROL_INFO& control) {
+    if (control.VariableId != id || control.Has(kControlInteractive) || !WasChangedByUser(control) ||
+        !IsShownQuestion(control)) {
+      return;
+    }
+    const ByteSpan sent = GetQuestionBytes(control, routed);
+    const ByteSpan kept = GetQuestionBytes(control, ByteSpan(gCurrentCache[id]));
+    if (sent.empty() || kept.empty() || HoldSameValue(control, sent, kept)) return;
+    CacheStoreBytes(gCurrentCache, id, GetIfrVarOffset(control), sent);
+    unkept = true;
+  });
+  return unkept;
 }
 
 void KeepShownDriverStores() {

@@ -70,10 +70,15 @@ bool IsDriverStore(uint32_t id);
 // every save that routed it, by any path; and what the driver wrote into the store from its callbacks since.
 void KeepShownDriverStores();
 void KeepShownDriverStore(uint32_t id);
-// After one page of the store was saved or discarded: those bytes, as the page sent them or as the store read back
-// gave them. A page's own save is what its driver gave, as the firmware's own browser takes it: the iSCSI driver keeps
-// an attempt that its page's save stored in a variable of its own, and its store, read back, holds none of it.
+// After one page of the store was saved or discarded: those bytes, as the store read back gave them.
 void KeepShownDriverBytes(uint32_t id, ByteSpan given, size_t offset, size_t width);
+// After `routed` went to a driver's store and the cache took what the store read back, by a save of the whole setup or
+// of one page: a driver may take what is routed to it, answer with success and give back something else, as the iSCSI
+// driver keeps an attempt's settings only when the button on the attempt's page saves them. Such a question that the
+// user changed gets the routed value back in the cache, as a refused write leaves it there, so that the save names it,
+// the change log leaves it out and the next save lists and routes it again; the rest of the cache holds what the driver
+// gave back. False when the driver kept every such question.
+bool ReturnUnkeptValues(uint32_t id, ByteSpan routed);
 // After a driver's callback wrote into its store, which held `before`. Only the bytes that still held what the driver
 // gave are its own: where the user's change lies, a driver that writes its whole store back only carries that change,
 // and so it does in the question whose change it is told of. Nothing is kept while the values are loaded from another

@@ -967,6 +967,29 @@ TEST_F(AfterASave, AValueWithoutAStoreSetBackToTheDriversIsNoLoss) {
   EXPECT_EQ(outcome, fake::Outcome::Reset);
 }
 
+// A driver may answer a page's own apply or submit with success and keep its old value: the page still shows the
+// user's change, and the next save lists it from the driver's value and routes it again.
+TEST_F(AfterASave, AChangeThatAPagesOwnSaveDidNotKeepIsListedAndRoutedAgain) {
+  for (const auto request : {EFI_BROWSER_ACTION_REQUEST_FORM_APPLY, EFI_BROWSER_ACTION_REQUEST_FORM_SUBMIT_EXIT}) {
+    SCOPED_TRACE(request);
+    driver.store[0] = 8;
+    Open({Decimal(kSpeed, {1, 0}), Apply()});
+    AnswerTheButtonWith(request);
+    driver.after_route = [this] { driver.store[0] = 8; };
+    Enter(u"Speed", u"53");
+    Activate(u"Apply");
+    driver.after_route = nullptr;
+    BackToThePage();
+    EXPECT_EQ(ShownValue(u"Speed"), u"53");
+    const auto lines = ElementsAre(u"Speed [8]->[53]");
+    EXPECT_THAT(OpenSavePage(), lines);
+    Press(fake::kEnter);
+    EXPECT_EQ(outcome, fake::Outcome::Reset);
+    EXPECT_EQ(driver.store[0], 53);
+    EXPECT_THAT(LoggedLines(), lines);
+  }
+}
+
 // Like the HTTP boot driver, which adds a boot option at every RouteConfig: its request to submit is answered by the
 // user's refusal, and by a discard, and no later save routes its store for it.
 TEST_F(AfterASave, ARequestToSubmitEndsWithTheUsersNoOrADiscard) {
@@ -995,8 +1018,8 @@ TEST_F(AfterASave, ARequestToSubmitEndsWithTheUsersNoOrADiscard) {
 // The rule over random runs: a driver that keeps, refuses, keeps its old value for or rewrites what is routed to it,
 // at random, and changes and saves by every path. After every save that stays, the save page lists exactly the
 // questions whose values differ from what the driver last gave, with that as the old value: its store read back after
-// a save of the whole setup or a discard, what a page's own save sent to it. A save that leaves lists the same, and
-// names every listed value that the store does not keep.
+// every save, the whole setup's or a page's own, and after a discard. A save that leaves lists the same, and names
+// every listed value that the store does not keep.
 struct RandomRun : AfterASave, testing::WithParamInterface<uint32_t> {};
 
 TEST_P(RandomRun, TheSavePageListsWhatDiffersFromWhatTheDriverGave) {
@@ -1011,16 +1034,11 @@ TEST_P(RandomRun, TheSavePageListsWhatDiffersFromWhatTheDriverGave) {
   const auto pick = [&random](size_t count) { return std::uniform_int_distribution<size_t>(0, count - 1)(random); };
   Open({Decimal(kSpeed, {1, 0}), Decimal(kName, {2, 1}), Decimal(kExtra, {4, 2}), Apply()});
 
-  // What the driver last gave, as the firmware's own browser keeps it.
+  // What the driver's store last read back.
   std::vector<uint8_t> given;
   const auto read_back = [&] {
     given.clear();
     for (const auto& question : kQuestions) given.push_back(driver.store[question.offset]);
-  };
-  const auto sent_by_the_page = [&] {
-    if (driver.route_status != EFI_SUCCESS) return;
-    given.clear();
-    for (const auto& question : kQuestions) given.push_back(Cached(question.offset));
   };
   read_back();
   // The driver's mood for the next routing.
@@ -1086,15 +1104,15 @@ TEST_P(RandomRun, TheSavePageListsWhatDiffersFromWhatTheDriverGave) {
         break;
       case Path::Apply:
         AnswerTheButtonWith(EFI_BROWSER_ACTION_REQUEST_FORM_APPLY);
-        sent_by_the_page();
         Activate(u"Apply");
+        read_back();
         check_the_list("apply");
         break;
       case Path::SubmitExit:
         AnswerTheButtonWith(EFI_BROWSER_ACTION_REQUEST_FORM_SUBMIT_EXIT);
-        sent_by_the_page();
         Activate(u"Apply");
         BackToThePage();
+        read_back();
         check_the_list("submit");
         break;
       case Path::Discard:
