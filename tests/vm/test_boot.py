@@ -67,20 +67,11 @@ def test_the_firmware_that_enforces_secure_boot_starts_the_signed_board(vm):
 
 def test_secure_boot_switched_off_on_the_board_is_off_in_the_firmware_after_the_reset(vm):
     # The board hands a saved switch to the firmware, which goes by it from the next start.
-    vm.enforce_secure_boot()
-    setup.enter_setup(vm)
-    setup.select_tab(vm, "Boot")
-    setup.open_row(vm, "Secure Boot")
-    setup.focus_row(vm, "Secure Boot")
-    vm.press("enter")
+    turn_a_switch_off_on_the_enforcing_firmware(vm, "Boot", "Secure Boot", "Secure Boot")
     dialogs.save_and_reset(vm, "Secure Boot [Enabled]->[Disabled]")
     assert vm.variables.get("SecureBootEnable") == b"\x00"
 
-    vm.power_on_key("del")
-    setup.wait_for_advanced_mode(vm)
-    setup.select_tab(vm, "Boot")
-    setup.open_row(vm, "Secure Boot")
-    vm.wait_for_text("Keys Can Be Enrolled", setup.FORM)
+    open_the_boards_secure_boot_page_after_the_reset(vm)
     vm.screenshot("secure-boot")
     assert not switch_is_on(vm) and not vm.find_text("Yes", setup.FORM)
     vm.press("esc")
@@ -92,24 +83,34 @@ def test_secure_boot_switched_off_on_the_board_is_off_in_the_firmware_after_the_
 def test_attempt_secure_boot_switched_off_on_the_firmwares_page_stays_off(vm):
     # The firmware's page writes its switch at once and asks setup to save the page, so F10 finds nothing left to
     # save; the board's switch then follows the firmware's.
-    vm.enforce_secure_boot()
-    setup.enter_setup(vm)
-    setup.select_tab(vm, "Advanced")
-    setup.open_row(vm, "Secure Boot Configuration")
-    setup.focus_row(vm, "Attempt Secure Boot")
-    vm.press("enter", wait=False)
+    turn_a_switch_off_on_the_enforcing_firmware(vm, "Advanced", "Secure Boot Configuration", "Attempt Secure Boot",
+                                                wait=False)
     dialogs.close_driver_box(vm)
     vm.wait_for_log("Setup: a page saves its own values")
     dialogs.save_and_reset(vm, "You have not made any changes")
     assert vm.variables.get("SecureBootEnable") == b"\x00" and vm.variables.get("SecureBootSetup") == b"\x00"
     assert "handed to the firmware" not in vm.log
 
+    open_the_boards_secure_boot_page_after_the_reset(vm)
+    assert not switch_is_on(vm)
+
+
+def turn_a_switch_off_on_the_enforcing_firmware(vm, tab, page, row, wait=True):
+    """Opens setup with Secure Boot on and presses Enter on the switch; wait=False where a driver's box answers it."""
+    vm.enforce_secure_boot()
+    setup.enter_setup(vm)
+    setup.select_tab(vm, tab)
+    setup.open_row(vm, page)
+    setup.focus_row(vm, row)
+    vm.press("enter", wait=wait)
+
+
+def open_the_boards_secure_boot_page_after_the_reset(vm):
     vm.power_on_key("del")
     setup.wait_for_advanced_mode(vm)
     setup.select_tab(vm, "Boot")
     setup.open_row(vm, "Secure Boot")
     vm.wait_for_text("Keys Can Be Enrolled", setup.FORM)
-    assert not switch_is_on(vm)
 
 
 def switch_is_on(vm):

@@ -347,16 +347,22 @@ def test_what_a_driver_did_not_keep_is_named_and_left_out_of_the_log(vm):
     ok_leaves_the_attempt_and_the_log_alone(vm, attempt)
 
 
-def test_every_way_of_saving_names_a_value_that_no_store_keeps(vm):
-    setup.enter_setup(vm)
+def create_ram_disk(vm, size=None):
+    """From the Advanced tab, creates a raw RAM disk, of `size` (hex digits) or the driver's own, and waits for it."""
     setup.select_tab(vm, "Advanced")
-    # The size has no store either, but the driver's own button used it.
     setup.open_row(vm, "RAM Disk Configuration")
     setup.open_row(vm, "Create raw")
-    setup.focus_row(vm, "Size (Hex)")
-    vm.type("2000").press("enter")
+    if size:
+        setup.focus_row(vm, "Size (Hex)")
+        vm.type(size).press("enter")
     setup.open_row(vm, "Create & Exit")
     vm.wait_for_text("RAM Disk 0", setup.FORM)
+
+
+def test_every_way_of_saving_names_a_value_that_no_store_keeps(vm):
+    setup.enter_setup(vm)
+    # The size has no store either, but the driver's own button used it.
+    create_ram_disk(vm, size="2000")
     vm.screenshot("ram-disk")
     vm.press("esc", "home")
     setup.open_row(vm, "Secure Boot Configuration")
@@ -387,11 +393,7 @@ def test_every_way_of_saving_names_a_value_that_no_store_keeps(vm):
 def test_the_ram_disk_row_keeps_its_place_and_the_focus_after_create(vm):
     # The driver updates its package list with a form that lists the new disk.
     setup.enter_setup(vm)
-    setup.select_tab(vm, "Advanced")
-    setup.open_row(vm, "RAM Disk Configuration")
-    setup.open_row(vm, "Create raw")
-    setup.open_row(vm, "Create & Exit")
-    vm.wait_for_text("RAM Disk 0", setup.FORM)
+    create_ram_disk(vm)
     vm.press("esc")
     row = setup.wait_until_still(vm)
     vm.screenshot("advanced")
